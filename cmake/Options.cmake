@@ -1,0 +1,18 @@
+# Compiler flags shared by every target of the project.
+add_library(vexlor_options INTERFACE)
+target_compile_options(vexlor_options INTERFACE -Wall -Wextra -Wpedantic)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  # g++ 12 reports std::string's own inlined copies as overlapping (its bug 105329).
+  target_compile_options(vexlor_options INTERFACE -Wno-restrict)
+endif()
+if(VEXLOR_WERROR)
+  target_compile_options(vexlor_options INTERFACE -Werror)
+endif()
+if(VEXLOR_SANITIZE)
+  target_compile_options(vexlor_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined)
+  target_link_options(vexlor_options INTERFACE -fsanitize=address,undefined)
+endif()
+target_compile_definitions(vexlor_options INTERFACE
+  VEXLOR_VERSION="${PROJECT_VERSION}"
+  VEXLOR_SOURCE_ASSETS="${PROJECT_SOURCE_DIR}/assets")

@@ -1,0 +1,70 @@
+#include "app/CommandLine.h"
+
+namespace qx::app {
+
+std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
+    CommandLine cl;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        if (a == "--help" || a == "-h") cl.help = true;
+        else if (a == "--version") cl.version = true;
+        else if (a == "--headless") cl.headless = true;
+        else if (a == "--keep-going") cl.keepGoing = true;
+        else if (a == "--data-dir") {
+            if (!value(cl.dataDir)) return std::nullopt;
+        } else if (a == "--assets-dir") {
+            if (!value(cl.assetsDir)) return std::nullopt;
+        } else if (a == "--script") {
+            if (!value(cl.script)) return std::nullopt;
+        } else if (a == "--screenshot") {
+            if (!value(cl.screenshot)) return std::nullopt;
+        } else if (a == "--windowed") {
+            if (!value(cl.windowed)) return std::nullopt;
+            auto x = cl.windowed.find('x');
+            if (x == std::string::npos || x == 0 || x + 1 >= cl.windowed.size() ||
+                cl.windowed.find_first_not_of("0123456789x") != std::string::npos) {
+                error = "--windowed takes WIDTHxHEIGHT, such as 1280x720";
+                return std::nullopt;
+            }
+        } else if (a == "--set") {
+            std::string kv;
+            if (!value(kv)) return std::nullopt;
+            auto eq = kv.find('=');
+            if (eq == std::string::npos || eq == 0) {
+                error = "--set takes KEY=VALUE";
+                return std::nullopt;
+            }
+            cl.settings.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
+        } else {
+            error = "unknown option " + a;
+            return std::nullopt;
+        }
+    }
+    return cl;
+}
+
+std::string CommandLine::Usage() {
+    return "Usage: vexlor [options]\n"
+           "  --headless          run without a window, sound or GPU (scripts, tests, servers)\n"
+           "  --script FILE       run console commands from FILE, then quit\n"
+           "  --keep-going        go on after a failed command (exit status 2 at the end)\n"
+           "  --data-dir DIR      keep saves, settings and logs in DIR\n"
+           "  --assets-dir DIR    read the game's assets from DIR\n"
+           "  --set KEY=VALUE     set a setting for this run\n"
+           "  --screenshot FILE   after the script, write the last frame to FILE (PNG)\n"
+           "  --windowed WxH      open a window of this size instead of full screen\n"
+           "  --version           print the version\n"
+           "  --help              print this help\n"
+           "Without --script, the console reads commands from standard input.\n"
+           "Exit status: 0 success, 1 a failed expect, 2 a failed command, 3 a bad command line.\n";
+}
+
+}  // namespace qx::app

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qx::app {
+
+struct CommandLine {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    bool keepGoing = false;
+    std::string dataDir;
+    std::string script;
+    std::string screenshot;
+    std::string windowed;  // "WxH"
+    std::string assetsDir;
+    std::vector<std::pair<std::string, std::string>> settings;  // --set KEY=VALUE
+
+    // Fills `error` and returns nothing for a bad command line.
+    static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
+    static std::string Usage();
+};
+
+}  // namespace qx::app

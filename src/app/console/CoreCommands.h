@@ -1,0 +1,7 @@
+#pragma once
+
+namespace qx::app {
+class Console;
+// echo, advance, quit, setting, set-setting, help.
+void RegisterCoreCommands(Console& console);
+}  // namespace qx::app
