@@ -1,4 +1,4 @@
-# Every library comes from Debian's packages (tools/setup.sh installs them).
+# Every library comes from Debian's packages (tools/packages.txt, installed by tools/setup.sh).
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(ZLIB REQUIRED)
@@ -6,8 +6,17 @@ find_package(glm REQUIRED)
 find_package(nlohmann_json 3.11 REQUIRED)
 find_package(libjpeg-turbo REQUIRED)
 find_package(SQLite3 REQUIRED)
+find_package(SDL2 REQUIRED)
+find_package(Freetype REQUIRED)
+find_package(harfbuzz CONFIG REQUIRED)
+find_package(OpenAL REQUIRED)
+find_package(CURL REQUIRED)
 pkg_check_modules(spng REQUIRED IMPORTED_TARGET spng)
 pkg_check_modules(libsecret REQUIRED IMPORTED_TARGET libsecret-1)
+# Debian's BulletConfig.cmake points at a relative include folder and defines no targets.
+pkg_check_modules(bullet REQUIRED IMPORTED_TARGET bullet)
+pkg_check_modules(epoxy REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(fontconfig REQUIRED IMPORTED_TARGET fontconfig)
 if(VEXLOR_TESTS)
   find_package(GTest REQUIRED)
 endif()
