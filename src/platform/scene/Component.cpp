@@ -8,7 +8,7 @@
 namespace qx::platform {
 
 Component::~Component() {
-    if (!sequences_.empty()) StopAllSequences();
+    if (hasSequences()) StopAllSequences();
 }
 
 Transform& Component::transform() const { return gameObject_->transform(); }
@@ -33,16 +33,11 @@ SequenceHandle Component::StartSequence(Sequence sequence) {
     }
     Sequence::Handle h = sequence.Release();
     if (!h) return {};
-    std::erase_if(sequences_, [](const SequenceHandle& s) { return !s.running(); });
-    detail::TaskId id = engine().scheduler().Start(h, this);
-    return SequenceHandle(id);
+    return SequenceHandle(engine().scheduler().Start(h, this));
 }
 
 void Component::StopAllSequences() {
-    // Stopping runs destructors that may start or stop others: work on a copy.
-    std::vector<SequenceHandle> running;
-    running.swap(sequences_);
-    for (SequenceHandle& s : running) s.Stop();
+    if (Engine* e = Engine::CurrentOrNull()) e->scheduler().StopAll(*this);
 }
 
 void Component::Invoke(std::function<void()> call, float delaySeconds) {

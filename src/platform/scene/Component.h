@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/scene/Object.h"
+#include "platform/scene/Scheduler.h"
 #include "platform/scene/Sequence.h"
 
 namespace qx::platform {
@@ -26,6 +27,7 @@ class Component : public Object {
 public:
     Component() = default;
     ~Component() override;
+    bool hasSequences() const { return firstSequence_ != UINT32_MAX; }
 
     GameObject& gameObject() const { return *gameObject_; }
     Transform& transform() const;
@@ -86,18 +88,20 @@ private:
     friend class Engine;
     friend class Scheduler;
 
+    // Kept small and in this order: the engine walks thousands of components a frame, and a
+    // subclass's first fields should share the cache line of the virtual table pointer.
     GameObject* gameObject_ = nullptr;
+    std::int32_t listIndex_[3] = {-1, -1, -1};  // index in the engine's update, late and fixed lists
+    std::int32_t startIndex_ = -1;
+    std::uint32_t invokeGeneration_ = 0;
+    std::uint32_t firstSequence_ = UINT32_MAX;  // the scheduler's list of this component's sequences
+    std::uint16_t invokeCount_ = 0;
+    std::uint8_t hooks_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
     bool enableDelivered_ = false;  // OnEnable was called and OnDisable not yet
     bool started_ = false;
     bool destroyQueued_ = false;
-    std::uint8_t hooks_ = 0;
-    std::int32_t listIndex_[3] = {-1, -1, -1};  // index in the engine's update, late and fixed lists
-    std::int32_t startIndex_ = -1;
-    std::uint32_t invokeGeneration_ = 0;
-    std::uint32_t invokeCount_ = 0;
-    std::vector<SequenceHandle> sequences_;
 };
 
 }  // namespace qx::platform

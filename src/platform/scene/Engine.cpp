@@ -60,6 +60,7 @@ void Engine::Tick(double seconds) {
     t.time += seconds * t.timeScale;
     t.unscaledTime += seconds;
     t.realtime += seconds;
+    scheduler_.BeginFrame();
 
     for (auto& m : modules_) m->OnFrameBegin();
 
@@ -90,21 +91,22 @@ void Engine::Tick(double seconds) {
     for (auto& m : modules_) m->OnFrameEnd();
 }
 
+template <void (Component::*Hook)()>
+static void Walk(std::vector<Component*>& items) {
+    // Components enabled during the walk are appended past n and first run next frame; the
+    // vector may grow, so it is indexed afresh after every call.
+    const std::size_t n = items.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (Component* c = items[i]) (c->*Hook)();
+    }
+}
+
 void Engine::RunList(int which) {
     UpdateList& list = lists_[which];
-    const std::size_t n = list.items.size();
-    Component** items = list.items.data();
-    // Components enabled during the walk are appended past n and first run next frame; the
-    // vector may grow, so re-read its data after every call.
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = items[i];
-        if (!c) continue;
-        switch (which) {
-            case 0: c->Update(); break;
-            case 1: c->LateUpdate(); break;
-            default: c->FixedUpdate(); break;
-        }
-        items = list.items.data();
+    switch (which) {
+        case 0: Walk<&Component::Update>(list.items); break;
+        case 1: Walk<&Component::LateUpdate>(list.items); break;
+        default: Walk<&Component::FixedUpdate>(list.items); break;
     }
     if (list.holes > 0) Compact(which);
 }
@@ -245,7 +247,7 @@ void Engine::NotifyDestroyTree(GameObject& go) {
     for (std::size_t i = 0; i < go.components_.size(); ++i) {
         Component& c = *go.components_[i];
         if (c.enableDelivered_) go.DisableComponent(c);
-        if (!c.sequences_.empty()) c.StopAllSequences();
+        if (c.hasSequences()) c.StopAllSequences();
         if (c.invokeCount_ > 0) scheduler_.CancelInvokes(c);
         if (c.awoken_) {
             c.awoken_ = false;  // OnDestroy once
@@ -284,7 +286,7 @@ void Engine::DestroyComponentNow(Component& c) {
     if (&c == &go.transform()) return;
     Ref<Component> alive(&c);
     if (c.enableDelivered_) go.DisableComponent(c);
-    if (!c.sequences_.empty()) c.StopAllSequences();
+    if (c.hasSequences()) c.StopAllSequences();
     if (c.invokeCount_ > 0) scheduler_.CancelInvokes(c);
     if (c.awoken_) {
         c.awoken_ = false;

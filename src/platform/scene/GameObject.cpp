@@ -95,7 +95,7 @@ void GameObject::Deactivate() {
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component& c = *components_[i];
         if (c.enableDelivered_) DisableComponent(c);
-        if (!c.sequences_.empty()) c.StopAllSequences();
+        if (c.hasSequences()) c.StopAllSequences();
     }
     for (std::size_t i = 0; i < children_.size(); ++i) {
         GameObject& child = *children_[i];

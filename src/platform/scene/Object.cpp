@@ -31,8 +31,6 @@ AnchorPool& Pool() {
     return *pool;
 }
 
-std::uint64_t g_nextInstanceId = 1;
-
 }  // namespace
 
 Anchor* AcquireAnchor(Object* target) {
@@ -51,7 +49,7 @@ void ReleaseAnchor(Anchor* anchor) {
 
 }  // namespace detail
 
-Object::Object() : anchor_(detail::AcquireAnchor(this)), instanceId_(detail::g_nextInstanceId++) {}
+Object::Object() : anchor_(detail::AcquireAnchor(this)) {}
 
 Object::~Object() {
     anchor_->target = nullptr;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
+
+#include "platform/core/Pool.h"
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -23,14 +26,14 @@ inline void RetainAnchor(Anchor* anchor) {
 }  // namespace detail
 
 // Base of everything a weak reference can name: game objects and their components.
-class Object {
+class Object : public Pooled {
 public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object();
 
-    // A number unique among the objects alive in this process (never reused while one lives).
-    std::uint64_t instanceId() const { return instanceId_; }
+    // A number unique among the objects alive at the same time.
+    std::uint64_t instanceId() const { return reinterpret_cast<std::uintptr_t>(this); }
     detail::Anchor* anchor() const { return anchor_; }
 
 protected:
@@ -38,7 +41,6 @@ protected:
 
 private:
     detail::Anchor* anchor_;
-    std::uint64_t instanceId_;
 };
 
 // A weak reference: reads null once its target has been destroyed. Kept by components across

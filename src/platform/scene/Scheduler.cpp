@@ -19,10 +19,9 @@ struct Later {
 }  // namespace
 
 Scheduler::~Scheduler() {
-    for (std::uint32_t i = 0; i < slots_.size(); ++i) {
-        if (slots_[i].alive) {
-            slots_[i].stopRequested = true;
-            slots_[i].running = false;
+    for (std::uint32_t i = 0; i < states_.size(); ++i) {
+        if (states_[i].flags & kAlive) {
+            states_[i].flags = kAlive | kStopRequested;
             Finish(i);
         }
     }
@@ -34,66 +33,101 @@ detail::TaskId Scheduler::Start(Sequence::Handle root, Component* owner) {
         index = free_.back();
         free_.pop_back();
     } else {
-        index = static_cast<std::uint32_t>(slots_.size());
-        slots_.emplace_back();
+        index = static_cast<std::uint32_t>(states_.size());
+        states_.emplace_back();
+        data_.emplace_back();
     }
-    Slot& s = slots_[index];
-    s.root = root;
-    s.owner = owner;
-    s.alive = true;
-    s.running = false;
-    s.stopRequested = false;
-    detail::TaskId id{index, s.generation};
+    SlotState& st = states_[index];
+    SlotData& d = data_[index];
+    st.flags = kAlive;
+    d.root = root;
+    d.owner = owner;
+    detail::TaskId id{index, st.generation};
     root.promise().task = id;
-    if (owner) owner->sequences_.emplace_back(id);
-    Resume(WaitEntry{id, root, 0, nullptr});
+    root.promise().scheduler = this;
+    if (owner) {
+        d.prev = kNone;
+        d.next = owner->firstSequence_;
+        if (d.next != kNone) data_[d.next].prev = index;
+        owner->firstSequence_ = index;
+    }
+    Resume(WaitEntry{id, root});
     return id;
 }
 
 bool Scheduler::Alive(detail::TaskId id) const {
-    return id.slot < slots_.size() && slots_[id.slot].alive && slots_[id.slot].generation == id.generation;
+    return id.slot < states_.size() && (states_[id.slot].flags & kAlive) && states_[id.slot].generation == id.generation;
 }
 
-bool Scheduler::IsRunning(detail::TaskId id) const { return Alive(id) && !slots_[id.slot].stopRequested; }
+bool Scheduler::IsRunning(detail::TaskId id) const { return Alive(id) && !(states_[id.slot].flags & kStopRequested); }
+
+void Scheduler::MarkFinished(detail::TaskId id, std::coroutine_handle<> root) {
+    // A child run inline finishes without a continuation too: only the root counts.
+    if (Alive(id) && data_[id.slot].root == root) states_[id.slot].flags |= kFinished;
+}
 
 void Scheduler::Stop(detail::TaskId id) {
     if (!Alive(id)) return;
-    Slot& s = slots_[id.slot];
-    s.stopRequested = true;
+    SlotState& st = states_[id.slot];
+    st.flags |= kStopRequested;
     // A sequence stopped from inside itself ends when its current run returns.
-    if (!s.running) Finish(id.slot);
+    if (!(st.flags & kRunning)) Finish(id.slot);
+}
+
+void Scheduler::Unlink(std::uint32_t index) {
+    SlotData& d = data_[index];
+    if (!d.owner) return;
+    if (d.prev != kNone) data_[d.prev].next = d.next;
+    else d.owner->firstSequence_ = d.next;
+    if (d.next != kNone) data_[d.next].prev = d.prev;
+    d.prev = d.next = kNone;
+    d.owner = nullptr;
+}
+
+void Scheduler::StopAll(Component& owner) {
+    // Unlink first: a sequence stopped while it runs finishes later, after its owner may be gone.
+    while (owner.firstSequence_ != kNone) {
+        std::uint32_t index = owner.firstSequence_;
+        detail::TaskId id{index, states_[index].generation};
+        Unlink(index);
+        Stop(id);
+    }
 }
 
 void Scheduler::Resume(const WaitEntry& entry) {
-    if (!Alive(entry.task)) return;
     const std::uint32_t index = entry.task.slot;
-    if (slots_[index].stopRequested) return;
-    slots_[index].running = true;
+    if (index >= states_.size()) {
+        Log::Error("a wait outside a started sequence was ignored: start sequences with StartSequence");
+        return;
+    }
+    {
+        SlotState& st = states_[index];
+        if (st.generation != entry.task.generation || (st.flags & (kAlive | kStopRequested)) != kAlive) return;
+        st.flags |= kRunning;
+    }
     entry.handle.resume();
-    Slot& s = slots_[index];  // the slot list may have grown during the run
-    s.running = false;
-    if (s.stopRequested || s.root.done()) Finish(index);
+    SlotState& st = states_[index];  // the slot list may have grown during the run
+    st.flags &= static_cast<std::uint8_t>(~kRunning);
+    if (st.flags & (kStopRequested | kFinished)) [[unlikely]] Finish(index);
 }
 
-void Scheduler::Finish(std::uint32_t index) {
-    Slot& s = slots_[index];
-    Sequence::Handle root = s.root;
-    Component* owner = s.owner;
-    bool failed = root && root.done() && root.promise().error && !s.stopRequested;
-    s.root = {};
-    s.owner = nullptr;
-    s.alive = false;
-    s.running = false;
-    ++s.generation;
+[[gnu::noinline, gnu::cold]] void Scheduler::Finish(std::uint32_t index) {
+    SlotState& st = states_[index];
+    SlotData& d = data_[index];
+    Sequence::Handle root = d.root;
+    Component* owner = d.owner;
+    bool failed = root && (st.flags & kFinished) && root.promise().error && !(st.flags & kStopRequested);
+    std::string ownerName = failed && owner ? owner->name() : std::string("?");
+    Unlink(index);
+    d.root = {};
+    st.flags = 0;
+    ++st.generation;
     free_.push_back(index);
-    if (owner) {
-        std::erase_if(owner->sequences_, [&](const SequenceHandle& h) { return h.id().slot == index; });
-    }
     if (failed) {
         try {
             std::rethrow_exception(root.promise().error);
         } catch (const std::exception& e) {
-            Log::Error(std::string("a sequence of '") + (owner ? owner->name() : std::string("?")) + "' failed: " + e.what());
+            Log::Error("a sequence of '" + ownerName + "' failed: " + e.what());
         } catch (...) {
             Log::Error("a sequence failed with an unknown error");
         }
@@ -102,28 +136,18 @@ void Scheduler::Finish(std::uint32_t index) {
     if (root) root.destroy();
 }
 
-Scheduler::WaitEntry Scheduler::MakeEntry(const detail::AwaitBase& wait) const {
-    QX_ASSERT(wait.task.valid(), "a wait outside a started sequence: start it with StartSequence");
-    return WaitEntry{wait.task, wait.waiter, engine_.time().frameCount, nullptr};
-}
-
 void Scheduler::AddTimed(const detail::AwaitBase& wait, double seconds, bool realtime) {
     const TimeState& t = engine_.time();
     double now = realtime ? t.realtime : (t.inFixedStep ? t.fixedTime : t.time);
     auto& heap = realtime ? realTimed_ : gameTimed_;
-    heap.push_back(TimedEntry{now + seconds, order_++, MakeEntry(wait)});
+    heap.push_back(TimedEntry{now + seconds, order_++, t.frameCount, MakeEntry(wait)});
     std::push_heap(heap.begin(), heap.end(), Later<TimedEntry>());
 }
 
-void Scheduler::AddNextFrame(const detail::AwaitBase& wait) { nextFrame_.push_back(MakeEntry(wait)); }
 void Scheduler::AddEndOfFrame(const detail::AwaitBase& wait) { endOfFrame_.push_back(MakeEntry(wait)); }
 void Scheduler::AddNextFixedStep(const detail::AwaitBase& wait) { nextFixed_.push_back(MakeEntry(wait)); }
 
-void Scheduler::AddPoll(PollAwaiter& wait) {
-    WaitEntry e = MakeEntry(wait);
-    e.poll = &wait;
-    polls_.push_back(e);
-}
+void Scheduler::AddPoll(PollAwaiter& wait) { polls_.push_back(PollEntry{MakeEntry(wait), &wait, engine_.time().frameCount}); }
 
 void Scheduler::AddInvoke(Component& owner, std::function<void()> call, double delay, double interval) {
     const TimeState& t = engine_.time();
@@ -154,12 +178,12 @@ void Scheduler::RunTimed(std::vector<TimedEntry>& heap, double now) {
         heap.pop_back();
     }
     for (const TimedEntry& e : timedBatch_) {
-        if (e.wait.frame < frame) continue;
+        if (e.frame < frame) continue;
         heap.push_back(e);
         std::push_heap(heap.begin(), heap.end(), Later<TimedEntry>());
     }
     for (const TimedEntry& e : timedBatch_) {
-        if (e.wait.frame < frame) Resume(e.wait);
+        if (e.frame < frame) Resume(e.wait);
     }
     timedBatch_.clear();
 }
@@ -211,6 +235,15 @@ void Scheduler::RunDestroys(double now) {
     }
 }
 
+void Scheduler::BeginFrame() {
+    // Due ones not yet run (a frame that stopped early) stay due.
+    if (dueNextFrame_.empty()) dueNextFrame_.swap(nextFrame_);
+    else {
+        dueNextFrame_.insert(dueNextFrame_.end(), nextFrame_.begin(), nextFrame_.end());
+        nextFrame_.clear();
+    }
+}
+
 void Scheduler::RunDue() {
     const TimeState& t = engine_.time();
     const std::uint64_t frame = t.frameCount;
@@ -218,21 +251,17 @@ void Scheduler::RunDue() {
     RunTimed(gameTimed_, t.time);
     RunTimed(realTimed_, t.realtime);
 
-    batch_.clear();
-    batch_.swap(nextFrame_);
-    for (const WaitEntry& e : batch_) {
-        if (e.frame >= frame) nextFrame_.push_back(e);
-        else Resume(e);
-    }
+    for (const WaitEntry& e : dueNextFrame_) Resume(e);
+    dueNextFrame_.clear();
 
-    batch_.clear();
-    batch_.swap(polls_);
-    for (const WaitEntry& e : batch_) {
-        if (!Alive(e.task)) continue;  // its awaiter died with the sequence: never touch it
+    pollBatch_.clear();
+    pollBatch_.swap(polls_);
+    for (const PollEntry& e : pollBatch_) {
+        if (!Alive(e.wait.task)) continue;  // its awaiter died with the sequence: never touch it
         if (e.frame >= frame || !e.poll->Ready()) polls_.push_back(e);
-        else Resume(e);
+        else Resume(e.wait);
     }
-    batch_.clear();
+    pollBatch_.clear();
     RunDestroys(t.time);
 }
 

@@ -10,7 +10,10 @@ Scheduler& detail::CurrentScheduler() { return Engine::Current().scheduler(); }
 std::coroutine_handle<> Sequence::FinalAwaiter::await_suspend(Handle h) noexcept {
     // A child that waited hands control back to its parent; a root or an inline child returns
     // to whoever resumed it.
-    if (auto c = h.promise().continuation) return c;
+    promise_type& p = h.promise();
+    if (auto c = p.continuation) return c;
+    // A root tells its scheduler, so that resuming never has to look at a finished frame.
+    if (p.scheduler) p.scheduler->MarkFinished(p.task, h);
     return std::noop_coroutine();
 }
 
@@ -23,11 +26,17 @@ bool SequenceHandle::running() const {
     return e && id_.valid() && e->scheduler().IsRunning(id_);
 }
 
-void Wait::Register() { detail::CurrentScheduler().AddTimed(*this, seconds, false); }
-void WaitRealtime::Register() { detail::CurrentScheduler().AddTimed(*this, seconds, true); }
-void NextFrame::Register() { detail::CurrentScheduler().AddNextFrame(*this); }
-void EndOfFrame::Register() { detail::CurrentScheduler().AddEndOfFrame(*this); }
-void NextFixedStep::Register() { detail::CurrentScheduler().AddNextFixedStep(*this); }
-void PollAwaiter::Register() { detail::CurrentScheduler().AddPoll(*this); }
+namespace {
+Scheduler& Of(const detail::AwaitBase& wait) {
+    Scheduler* s = wait.scheduler();
+    return s ? *s : detail::CurrentScheduler();
+}
+}  // namespace
+
+void Wait::Register() { Of(*this).AddTimed(*this, seconds, false); }
+void WaitRealtime::Register() { Of(*this).AddTimed(*this, seconds, true); }
+void EndOfFrame::Register() { Of(*this).AddEndOfFrame(*this); }
+void NextFixedStep::Register() { Of(*this).AddNextFixedStep(*this); }
+void PollAwaiter::Register() { Of(*this).AddPoll(*this); }
 
 }  // namespace qx::platform

@@ -6,6 +6,8 @@
 #include <functional>
 #include <utility>
 
+#include "platform/core/Pool.h"
+
 namespace qx::platform {
 
 class Scheduler;
@@ -37,6 +39,7 @@ public:
 
     struct promise_type {
         detail::TaskId task;
+        Scheduler* scheduler = nullptr;
         std::coroutine_handle<> continuation;
         std::exception_ptr error;
 
@@ -45,6 +48,9 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
+        // Frames come from the engine's pool: started together, they sit together.
+        static void* operator new(std::size_t size) { return Pool::Allocate(size); }
+        static void operator delete(void* p, std::size_t size) noexcept { Pool::Free(p, size); }
     };
 
     Sequence() = default;
@@ -69,6 +75,7 @@ public:
     template <class P>
     bool await_suspend(std::coroutine_handle<P> parent) {
         handle_.promise().task = parent.promise().task;
+        handle_.promise().scheduler = parent.promise().scheduler;
         handle_.resume();
         if (handle_.done()) return false;
         handle_.promise().continuation = parent;
@@ -100,14 +107,13 @@ private:
 
 namespace detail {
 // Common base of the waits: each records the waiting coroutine with the scheduler.
+// Holds only the waiting coroutine's promise: these live in every suspended frame.
 struct AwaitBase {
-    std::coroutine_handle<> waiter;
-    TaskId task;
-    template <class P>
-    void Capture(std::coroutine_handle<P> h) {
-        waiter = h;
-        task = h.promise().task;
-    }
+    Sequence::promise_type* promise = nullptr;
+    void Capture(Sequence::Handle h) { promise = &h.promise(); }
+    std::coroutine_handle<> waiter() const { return Sequence::Handle::from_promise(*promise); }
+    TaskId task() const { return promise->task; }
+    Scheduler* scheduler() const { return promise->scheduler; }
 };
 }  // namespace detail
 
@@ -148,7 +154,7 @@ struct NextFrame : detail::AwaitBase {
         Register();
     }
     void await_resume() const noexcept {}
-    void Register();
+    inline void Register();  // in Scheduler.h: the hottest wait of all
 };
 
 // Resumes at the end of this frame, after rendering and before destruction.

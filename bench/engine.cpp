@@ -1,0 +1,125 @@
+// The engine's own costs: one frame with many active components, and resuming many due
+// sequences, each against the plain loop that does the same work without the engine.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+#include <memory>
+#include <vector>
+
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+
+using namespace qx::platform;
+
+namespace {
+
+constexpr int kCount = 10000;
+
+struct Ticker : Component {
+    std::uint64_t* sink;
+    explicit Ticker(std::uint64_t* s) : sink(s) {}
+    void Update() override { ++*sink; }
+};
+
+struct PlainBase {
+    virtual ~PlainBase() = default;
+    virtual void Update() = 0;
+};
+struct PlainTicker final : PlainBase {
+    std::uint64_t* sink;
+    explicit PlainTicker(std::uint64_t* s) : sink(s) {}
+    void Update() override { ++*sink; }
+};
+
+void EngineFrame(benchmark::State& state) {
+    Engine engine;
+    std::uint64_t sink = 0;
+    for (int i = 0; i < kCount; ++i) GameObject::Create("T")->AddComponent<Ticker>(&sink);
+    engine.Tick(1.0 / 60.0);  // Start everything
+    for (auto _ : state) {
+        engine.Tick(1.0 / 60.0);
+        benchmark::DoNotOptimize(sink);
+    }
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+
+void PlainVirtualLoop(benchmark::State& state) {
+    std::uint64_t sink = 0;
+    std::vector<std::unique_ptr<PlainBase>> objects;
+    for (int i = 0; i < kCount; ++i) objects.push_back(std::make_unique<PlainTicker>(&sink));
+    // Like the engine's objects, each lives in its own allocation among others.
+    for (auto _ : state) {
+        for (auto& o : objects) o->Update();
+        benchmark::DoNotOptimize(sink);
+    }
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+
+struct Waiter : Component {
+    std::uint64_t* sink;
+    explicit Waiter(std::uint64_t* s) : sink(s) {}
+    Sequence Loop() {
+        for (;;) {
+            co_await NextFrame();
+            ++*sink;
+        }
+    }
+};
+
+void DueSequences(benchmark::State& state) {
+    Engine engine;
+    std::uint64_t sink = 0;
+    GameObject* host = GameObject::Create("Host");
+    auto& waiter = host->AddComponent<Waiter>(&sink);
+    for (int i = 0; i < kCount; ++i) waiter.StartSequence(waiter.Loop());
+    engine.Tick(1.0 / 60.0);
+    for (auto _ : state) {
+        engine.Tick(1.0 / 60.0);
+        benchmark::DoNotOptimize(sink);
+    }
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+
+void PlainCallbacks(benchmark::State& state) {
+    std::uint64_t sink = 0;
+    std::vector<std::function<void()>> callbacks;
+    for (int i = 0; i < kCount; ++i) callbacks.emplace_back([&sink] { ++sink; });
+    for (auto _ : state) {
+        for (auto& c : callbacks) c();
+        benchmark::DoNotOptimize(sink);
+    }
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+
+struct Ratio : benchmark::ConsoleReporter {
+    std::map<std::string, double> ns;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) ns[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+}  // namespace
+
+BENCHMARK(EngineFrame);
+BENCHMARK(PlainVirtualLoop);
+BENCHMARK(DueSequences);
+BENCHMARK(PlainCallbacks);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    Ratio reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto ratio = [&](const char* a, const char* b) {
+        if (!reporter.ns.count(a) || !reporter.ns.count(b) || reporter.ns[b] <= 0) return 0.0;
+        return reporter.ns[a] / reporter.ns[b];
+    };
+    std::printf("frame with %d components / plain virtual loop: %.2fx (goal 2x)\n", kCount,
+                ratio("EngineFrame", "PlainVirtualLoop"));
+    std::printf("%d due sequences / plain callbacks: %.2fx (goal 3x)\n", kCount, ratio("DueSequences", "PlainCallbacks"));
+    benchmark::Shutdown();
+}
