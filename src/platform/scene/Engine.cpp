@@ -13,6 +13,12 @@ namespace {
 Engine* g_current = nullptr;
 }
 
+template <class F>
+void Engine::ForEachModule(F&& call) {
+    // By index: a component may add a module (its first camera, its first body) during the walk.
+    for (std::size_t i = 0; i < modules_.size(); ++i) call(*modules_[i]);
+}
+
 Engine::Engine() : previous_(g_current), scheduler_(*this) {
     g_current = this;
     scenes_ = std::make_unique<SceneManager>(*this);
@@ -62,33 +68,33 @@ void Engine::Tick(double seconds) {
     t.realtime += seconds;
     scheduler_.BeginFrame();
 
-    for (auto& m : modules_) m->OnFrameBegin();
+    ForEachModule([&](EngineModule& m) { m.OnFrameBegin(); });
 
     const double step = t.fixedDeltaTime;
     while (step > 0 && t.fixedTime + step <= t.time + 1e-9) {
         t.fixedTime += step;
         t.inFixedStep = true;
         RunList(2);
-        for (auto& m : modules_) m->OnFixedStep(static_cast<float>(step));
+        ForEachModule([&](EngineModule& m) { m.OnFixedStep(static_cast<float>(step)); });
         scheduler_.RunFixedStep();
         t.inFixedStep = false;
     }
 
     RunStarts();
-    for (auto& m : modules_) m->OnPointerEvents();
+    ForEachModule([&](EngineModule& m) { m.OnPointerEvents(); });
 
     RunList(0);
-    for (auto& m : modules_) m->OnUpdate();
+    ForEachModule([&](EngineModule& m) { m.OnUpdate(); });
     scheduler_.RunDue();
     RunList(1);
 
-    for (auto& m : modules_) m->OnRender();
+    ForEachModule([&](EngineModule& m) { m.OnRender(); });
 
     scheduler_.RunEndOfFrame();
     FlushDestroy();
     scenes_->ProcessPending();
     FlushDestroy();
-    for (auto& m : modules_) m->OnFrameEnd();
+    ForEachModule([&](EngineModule& m) { m.OnFrameEnd(); });
 }
 
 template <void (Component::*Hook)()>

@@ -106,6 +106,8 @@ private:
         std::size_t holes = 0;
     };
 
+    template <class F>
+    void ForEachModule(F&& call);
     void RunList(int which);
     void Compact(int which);
     void RunStarts();
