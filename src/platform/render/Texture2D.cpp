@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/codec/Image.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/render/RenderTexture.h"
 
 namespace qx::platform {
 
@@ -18,6 +20,23 @@ int Texture2D::BytesPerPixel(TextureFormat format) {
 Texture2D::Texture2D(int width, int height, TextureFormat format)
     : width_(std::max(width, 1)), height_(std::max(height, 1)), format_(format) {
     data_.assign(static_cast<std::size_t>(width_) * height_ * BytesPerPixel(format_), 0);
+}
+
+Texture2D& Texture2D::operator=(const Texture2D& other) {
+    if (this == &other) return *this;
+    Texture::operator=(other);
+    width_ = other.width_;
+    height_ = other.height_;
+    format_ = other.format_;
+    data_ = other.data_;
+    version_ = std::max(version_, other.version_) + 1;
+    return *this;
+}
+
+bool Texture2D::ReadPixels(int x, int y, int width, int height, int destX, int destY) {
+    bool read = RenderBackend::Current().ReadPixels(RenderTexture::active(), x, y, width, height, *this, destX, destY);
+    ++version_;
+    return read;
 }
 
 void Texture2D::Reinitialize(int width, int height, TextureFormat format) {

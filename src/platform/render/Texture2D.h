@@ -6,24 +6,25 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/render/Texture.h"
 
 namespace qx::platform {
 
 enum class TextureFormat { RGB24, RGBA32, RGB565 };
-enum class FilterMode { Point, Bilinear };
-enum class TextureWrapMode { Repeat, Clamp };
 
 // A picture in CPU memory; the renderer uploads it when it is drawn after Apply(). Pixel (0, 0) is
 // the bottom-left corner. Shared by the materials and screens that show it.
-class Texture2D {
+class Texture2D : public Texture {
 public:
     Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA32);
+    Texture2D(const Texture2D& other) = default;
+    Texture2D& operator=(const Texture2D& other);
     static std::shared_ptr<Texture2D> Create(int width, int height, TextureFormat format = TextureFormat::RGBA32) {
         return std::make_shared<Texture2D>(width, height, format);
     }
 
-    int width() const { return width_; }
-    int height() const { return height_; }
+    int width() const override { return width_; }
+    int height() const override { return height_; }
     TextureFormat format() const { return format_; }
     static int BytesPerPixel(TextureFormat format);
 
@@ -47,13 +48,14 @@ public:
     bool LoadImage(const std::vector<std::uint8_t>& bytes, bool keepFormat = false, std::string* error = nullptr);
     std::vector<std::uint8_t> EncodeToPNG() const;
 
+    // Copies a rectangle of the active render texture (RenderTexture::active(); none: the screen)
+    // into this picture at (destX, destY), then marks it changed. Without a drawing back end the
+    // rectangle gets a plain placeholder colour and the call returns false.
+    bool ReadPixels(int x, int y, int width, int height, int destX, int destY);
+
     // Marks the pixels changed, for the renderer.
     void Apply() { ++version_; }
     std::uint64_t version() const { return version_; }
-
-    FilterMode filterMode = FilterMode::Point;
-    TextureWrapMode wrapMode = TextureWrapMode::Repeat;
-    std::string name;
 
     const std::vector<std::uint8_t>& data() const { return data_; }
     std::vector<std::uint8_t>& data() { return data_; }
