@@ -1,11 +1,15 @@
 #include "content/Content.h"
 
+#include "content/Catalogue.h"
+
 namespace qx::content {
 
 void RegisterContent() {
     static bool done = false;
     if (done) return;
     done = true;
+    // Builders of each kind register first; the catalogue then turns every model into a template.
+    Catalogue::Load();
 }
 
 }  // namespace qx::content
