@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/console/CoreCommands.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Paths.h"
 #include "platform/storage/SettingsStore.h"
@@ -22,6 +23,7 @@ Application::Application(const CommandLine& commandLine) : commandLine_(commandL
     for (const auto& [key, value] : commandLine_.settings) SettingsStore::SetString(key, value);
 
     engine_ = std::make_unique<Engine>();
+    InstallAudio(*engine_, commandLine_.headless ? AudioBackendKind::Null : AudioBackendKind::Device);
     console_ = std::make_unique<Console>(*this);
     RegisterCoreCommands(*console_);
 }
