@@ -175,6 +175,7 @@ void Transform::SetSiblingIndex(std::size_t index) {
     auto owned = std::move(list[from]);
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(from));
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), std::move(owned));
+    OnSiblingOrderChanged();
 }
 
 void Transform::SetAsLastSibling() {

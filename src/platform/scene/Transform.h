@@ -77,6 +77,8 @@ public:
 protected:
     // A subclass (the interface's RectTransform) hears when its world pose became stale.
     virtual void OnWorldChanged() {}
+    // Its place among its siblings changed (interface layout groups place children in order).
+    virtual void OnSiblingOrderChanged() {}
 
 private:
     friend class GameObject;
