@@ -1,0 +1,90 @@
+// Writes a small seed corpus for every fuzz target, made by the game's own writers:
+//   fuzz_seeds FOLDER   →   FOLDER/<target>/seed-N
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/codec/Base64.h"
+#include "platform/codec/Gzip.h"
+#include "platform/codec/Image.h"
+#include "platform/render/Texture2D.h"
+#include "platform/storage/FileSystem.h"
+#include "save/ContentData.h"
+#include "save/DataLoader.h"
+#include "save/FormatConverter.h"
+#include "save/SaveUtility.h"
+
+using namespace qx;
+
+namespace {
+
+std::string g_root;
+
+void Put(const std::string& target, int n, const std::string& bytes) {
+    std::string folder = g_root + "/" + target;
+    std::filesystem::create_directories(folder);
+    platform::FileSystem::WritePlain(folder + "/seed-" + std::to_string(n), bytes);
+}
+void Put(const std::string& target, int n, const std::vector<std::uint8_t>& bytes) {
+    Put(target, n, std::string(bytes.begin(), bytes.end()));
+}
+
+std::shared_ptr<platform::Texture2D> Picture(int w, int h) {
+    auto t = platform::Texture2D::Create(w, h, platform::TextureFormat::RGB24);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) t->SetPixel32(x, y, {static_cast<std::uint8_t>(x * 40), static_cast<std::uint8_t>(y * 40), 90});
+    return t;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fuzz_seeds FOLDER\n");
+        return 3;
+    }
+    g_root = argv[1];
+
+    save_management::GameData header;
+    header.version = "1.8.0";
+    header.roomName = "Seed Room";
+    header.coin = 2000;
+    header.gravity = true;
+    save_management::ContentData content;
+    save_management::ItemData item;
+    item.spawnId = "BasicCPU";
+    item.id = 42;
+    item.data["damaged"] = false;
+    item.data["files"] = nlohmann::ordered_json::array({{{"path", "System/boot.bin"}, {"data", "qxos"}}});
+    content.itemData.push_back(item);
+    content.scene["elv"] = {{"pos", {{"x", 1}, {"y", 2}, {"z", 3}}}, {"goA", true}};
+    save_management::DataLoader loader("", header);
+    Put("fuzz_save_file", 1, save_management::SaveUtility::EncryptDecrypt(loader.ToText()));
+    loader.Content = content.ToJson();
+    Put("fuzz_save_file", 2, save_management::SaveUtility::EncryptDecrypt(loader.ToText()));
+
+    Put("fuzz_json", 1, header.ToJson());
+    Put("fuzz_json", 2, content.ToJson());
+    Put("fuzz_json", 3, std::string(R"({"token":"abc","user":{"id":3,"username":"ana"},"list":[1,2.5,"x",null,true]})"));
+
+    Put("fuzz_base64", 1, platform::Base64::Encode("vexlor"));
+    Put("fuzz_base64", 2, platform::Base64::Encode(Picture(4, 4)->EncodeToPNG()));
+
+    Put("fuzz_gzip", 1, platform::Gzip::Compress(loader.ToText()));
+    Put("fuzz_gzip", 2, platform::Gzip::Compress(std::string()));
+
+    auto pic = Picture(8, 6);
+    Put("fuzz_picture", 1, pic->EncodeToPNG());
+    std::vector<std::uint8_t> rgba(8 * 6 * 4, 200);
+    Put("fuzz_picture", 2, platform::Image::EncodeJpeg(rgba.data(), 8, 6));
+
+    save_management::FormatConverter::Mov mov;
+    mov.interval = 0.5f;
+    mov.texs = {Picture(2, 2), Picture(3, 1)};
+    Put("fuzz_picture_sequence", 1, save_management::FormatConverter::MovToString(mov));
+
+    Put("fuzz_console", 1, std::string("# seed\necho \"a b\" ${hdd}\nexpect a b 0000002A\nnosuch\nexpect-error\n"));
+    std::printf("seeds written to %s\n", g_root.c_str());
+    return 0;
+}
