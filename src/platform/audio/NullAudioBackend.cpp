@@ -44,6 +44,7 @@ void NullAudioBackend::Seek(VoiceId voice, double seconds) {
     auto it = voices_.find(voice);
     if (it == voices_.end()) return;
     Voice& v = it->second;
+    if (rendering_) return;  // readers do not seek
     v.done = false;
     if (v.stream) {
         // A stream has no way back: start reading again from the new place, as a device would.
@@ -56,7 +57,15 @@ void NullAudioBackend::Seek(VoiceId voice, double seconds) {
     }
 }
 
-void NullAudioBackend::Stop(VoiceId voice) { voices_.erase(voice); }
+void NullAudioBackend::Stop(VoiceId voice) {
+    if (rendering_) {
+        // A reader stopping a voice mid-read: silence it now, free it after the walk.
+        if (auto it = voices_.find(voice); it != voices_.end()) it->second.done = true;
+        stopped_.push_back(voice);
+        return;
+    }
+    voices_.erase(voice);
+}
 
 void NullAudioBackend::Queue(Voice& v) {
     if (v.stream->ended()) return;
@@ -131,7 +140,14 @@ void NullAudioBackend::Render(double seconds) {
         outputCarry_ = exact - static_cast<double>(frames);
         captured_.resize(captured_.size() + frames * 2, 0.0f);
     }
-    for (auto& [id, v] : voices_) {
+    // Readers are the game's code and may start or stop voices: walk a copy of the ids.
+    ids_.clear();
+    for (const auto& [id, v] : voices_) ids_.push_back(id);
+    rendering_ = true;
+    for (VoiceId id : ids_) {
+        auto it = voices_.find(id);
+        if (it == voices_.end()) continue;
+        Voice& v = it->second;
         if (v.done || v.mix.paused) continue;
         const double rate = static_cast<double>(v.mix.pitch) * v.clip->frequency();
         if (capture_) {
@@ -140,6 +156,9 @@ void NullAudioBackend::Render(double seconds) {
             Advance(v, rate * seconds);
         }
     }
+    rendering_ = false;
+    for (VoiceId id : stopped_) voices_.erase(id);
+    stopped_.clear();
 }
 
 bool NullAudioBackend::SetCapture(bool capture) {

@@ -48,6 +48,9 @@ private:
     int outputRate_;
     VoiceId next_ = 1;
     std::unordered_map<VoiceId, Voice> voices_;
+    std::vector<VoiceId> ids_;
+    std::vector<VoiceId> stopped_;  // by readers during Render
+    bool rendering_ = false;
     bool capture_ = false;
     double outputCarry_ = 0;
     std::vector<float> captured_;

@@ -2,7 +2,9 @@
 // loopback device (skipped where OpenAL cannot start).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -166,6 +168,26 @@ TEST_P(AudioPlayback, MasterVolumeAndMuteScaleTheMix) {
     EXPECT_NEAR(Level(source) / full, 0.25, 0.02);
     source.SetMute(true);
     EXPECT_LT(Level(source), 1e-4);
+}
+
+// The reader is the game's code: it may stop its own source, or start another sound, mid-read.
+TEST_P(AudioPlayback, ReaderMayStopItsSourceAndStartOthers) {
+    AudioSource& source = Source("Speaker");
+    AudioSource& other = Source("Other");
+    int reads = 0;
+    source.SetClip(AudioClip::Create("Stream", kRate, 1, kRate, true, [&](std::span<float> data) {
+        std::fill(data.begin(), data.end(), 0.25f);
+        if (++reads == 5) {
+            other.PlayOneShot(qx::test::Constant("Ping", 0.1f));
+            source.Stop();
+        }
+    }));
+    source.SetLoop(true);
+    source.Play();
+    world.Advance(1.0);
+    EXPECT_FALSE(source.isPlaying());
+    EXPECT_EQ(reads, 5);
+    EXPECT_EQ(other.oneShotCount(), 0u);  // played and over
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, AudioPlayback, ::testing::Values(Backend::Null, Backend::Loopback),

@@ -47,6 +47,7 @@ struct Voice {
     BufferKey key{0, 0};  // memory clips: the buffer in use
     std::unique_ptr<detail::StreamCursor> stream;
     ALuint streamBuffers[kAudioStreamBlocks] = {};
+    bool stopping = false;  // stopped by a reader during a refill; freed after it
 };
 
 ALenum FormatOf(const AudioClip& clip) { return clip.channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16; }
@@ -136,7 +137,7 @@ public:
 
     void Seek(VoiceId voice, double seconds) override {
         Voice* v = Find(voice);
-        if (!v) return;
+        if (!v || refilling_) return;  // readers do not seek
         if (v->stream) {
             alSourceStop(v->source);
             alSourcei(v->source, AL_BUFFER, 0);
@@ -156,6 +157,13 @@ public:
         auto it = voices_.find(voice);
         if (it == voices_.end()) return;
         MakeCurrent();
+        if (refilling_) {
+            // A reader stopping a voice mid-read: silence it now, free it once the refill is over.
+            alSourceStop(it->second.source);
+            it->second.stopping = true;
+            stopped_.push_back(voice);
+            return;
+        }
         Voice& v = it->second;
         alSourceStop(v.source);
         alSourcei(v.source, AL_BUFFER, 0);
@@ -293,23 +301,30 @@ private:
     // Hands every played block of every stream back to its reader. Readers are the game's code and
     // may start or stop voices, so the walk goes over a copy of the ids.
     void Refill() {
+        refilling_ = true;
+        RefillStreams();
+        refilling_ = false;
+        for (VoiceId id : stopped_) Stop(id);
+        stopped_.clear();
+    }
+
+    void RefillStreams() {
         streamIds_.clear();
         for (auto& [id, v] : voices_) {
             if (v.stream) streamIds_.push_back(id);
         }
         for (VoiceId id : streamIds_) {
             Voice* v = Find(id);
-            if (!v) continue;
+            if (!v || v->stopping) continue;
             ALint processed = 0;
             alGetSourcei(v->source, AL_BUFFERS_PROCESSED, &processed);
             processed = std::min<ALint>(processed, kAudioStreamBlocks);
             ALuint played[kAudioStreamBlocks] = {};
             if (processed > 0) alSourceUnqueueBuffers(v->source, processed, played);
-            for (ALint i = 0; i < processed && v; ++i) {
-                if (!FillBlock(*v, played[i])) break;
-                v = Find(id);
+            for (ALint i = 0; i < processed; ++i) {
+                if (!FillBlock(*v, played[i]) || v->stopping) break;
             }
-            if (!v) continue;
+            if (v->stopping) continue;
             ALint state = 0, queued = 0;
             alGetSourcei(v->source, AL_SOURCE_STATE, &state);
             alGetSourcei(v->source, AL_BUFFERS_QUEUED, &queued);
@@ -327,6 +342,8 @@ private:
     std::unordered_map<VoiceId, Voice> voices_;
     std::map<BufferKey, CachedBuffer> buffers_;
     std::vector<VoiceId> streamIds_;
+    std::vector<VoiceId> stopped_;  // by readers during a refill
+    bool refilling_ = false;
     std::vector<float> block_;
     std::vector<std::int16_t> pcm_;
     std::vector<float> discard_;
