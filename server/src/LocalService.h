@@ -11,10 +11,16 @@
 namespace qx::server {
 
 // The service inside this process on 127.0.0.1 and a free port, on a database of the caller's:
-// for tests and benchmarks, which talk to it over real HTTP.
+// for tests and benchmarks, which talk to it over real HTTP. It logs no requests (the callers'
+// log recorders live on their own thread).
 class LocalService {
 public:
-    LocalService(std::unique_ptr<Database> database, ServiceOptions options = {});
+    static ServiceOptions Quiet() {
+        ServiceOptions o;
+        o.logRequests = false;
+        return o;
+    }
+    LocalService(std::unique_ptr<Database> database, ServiceOptions options = Quiet());
     ~LocalService();
 
     Store& store() { return store_; }

@@ -212,9 +212,11 @@ struct WebService::Impl {
                                                    : "The request was not understood.";
             Reply(res, res.status, text);
         });
-        server.set_logger([](const Request& req, const Response& res) {
-            Log::Info("server: " + req.method + " " + req.path + " " + std::to_string(res.status));
-        });
+        if (options.logRequests) {
+            server.set_logger([](const Request& req, const Response& res) {
+                Log::Info("server: " + req.method + " " + req.path + " " + std::to_string(res.status));
+            });
+        }
     }
 
     void Answer(Response& res, Outcome outcome, const char* done, const char* forbidden) {

@@ -19,6 +19,7 @@ struct ServiceOptions {
     std::size_t maxDescriptionLength = 2000;
     std::size_t maxReasonLength = 2000;
     bool registrationOpen = true;               // POST /user/register
+    bool logRequests = true;                    // one log line per request (method, path, status)
 };
 
 // The game's web service over HTTP: accounts under /user, the gallery under /gallery and the
