@@ -142,10 +142,12 @@ std::int64_t Store::AddEntry(const NewEntry& e) {
 ListPage Store::Page(const std::string& where, std::vector<SqlValue> params, const std::string& order,
                      std::int64_t page, std::int64_t pageSize, const std::string& join) {
     page = std::clamp<std::int64_t>(page, 0, kMaxPage);
+    // The count needs no author names: without the users table it is a plain count of an index.
+    const std::string filtered = " FROM entries e " + join + " WHERE " + where;
     const std::string from = " FROM entries e LEFT JOIN users u ON u.id = e.author_id " + join + " WHERE " + where;
     auto c = database_->Acquire();
     ListPage result;
-    result.total = c->Query("SELECT COUNT(*)" + from, params).rows.at(0).Int(0);
+    result.total = c->Query("SELECT COUNT(*)" + filtered, params).rows.at(0).Int(0);
     params.push_back(pageSize);
     params.push_back(page * pageSize);
     auto rows = c->Query(std::string("SELECT ") + kListColumns + from + " ORDER BY " + order + " LIMIT $" +
@@ -160,7 +162,7 @@ ListPage Store::List(const std::string& query, ListOrder order, std::int64_t pag
     std::string where = "1 = 1";
     std::vector<SqlValue> params;
     if (query.rfind(kAuthor, 0) == 0) {
-        where = "u.username_key = $1";
+        where = "e.author_id = (SELECT id FROM users WHERE username_key = $1)";
         params.push_back(NameKey(query.substr(kAuthor.size())));
     } else if (!query.empty()) {
         where = "LOWER(e.title) LIKE LOWER($1) ESCAPE '\\'";

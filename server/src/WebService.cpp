@@ -357,6 +357,8 @@ WebService::WebService(Store& store, ServiceOptions options) : impl_(std::make_u
     // Room for the largest allowed upload and its form; anything longer is refused unread (413).
     server.set_payload_max_length(options.maxFileBytes + options.maxThumbnailBytes + 64 * 1024);
     server.set_keep_alive_max_count(1000);
+    // Replies go out whole at once: small ones would otherwise wait for the client's delayed ACK.
+    server.set_tcp_nodelay(true);
     impl_->Routes();
 }
 
