@@ -132,16 +132,33 @@ void InputState::ApplyKeyboard() {
     consumed_.reset();
     keyboardEvents_.clear();
     inputString_.clear();
-    std::bitset<kKeyCount> changed;
-    std::size_t i = 0;
-    for (; i < keyboardQueue_.size(); ++i) {
+    // A key that changed this frame waits for the next to change again. A waiting key press or
+    // text holds back everything after it, so presses and text keep their order; a waiting
+    // release holds back only its own key.
+    std::bitset<kKeyCount> changed, blocked;
+    bool holdRest = false;
+    std::size_t kept = 0;
+    auto defer = [&](std::size_t i) {
+        if (kept != i) keyboardQueue_[kept] = std::move(keyboardQueue_[i]);
+        ++kept;
+    };
+    for (std::size_t i = 0; i < keyboardQueue_.size(); ++i) {
         QueuedKey& q = keyboardQueue_[i];
+        if (holdRest) {
+            defer(i);
+            continue;
+        }
         if (q.event.kind == KeyboardEvent::Kind::Text) {
             inputString_ += q.event.text;
             keyboardEvents_.push_back(std::move(q.event));
             continue;
         }
         const std::size_t k = Index(q.event.key);
+        if (blocked[k]) {
+            holdRest = q.down;
+            defer(i);
+            continue;
+        }
         if (q.down) {
             if (held_[k]) {
                 // Pressed while held: the key repeats (text editing wants it, GetKeyDown does not).
@@ -149,17 +166,26 @@ void InputState::ApplyKeyboard() {
                 if (!q.interfaceHandled) keyboardEvents_.push_back(std::move(q.event));
                 continue;
             }
-            if (changed[k]) break;  // released and pressed again: the press waits for the next frame
+            if (changed[k]) {
+                blocked[k] = true;
+                holdRest = true;
+                defer(i);
+                continue;
+            }
             held_[k] = down_[k] = changed[k] = true;
             if (!q.interfaceHandled) keyboardEvents_.push_back(std::move(q.event));
         } else {
             if (!held_[k]) continue;
-            if (changed[k]) break;  // went down this frame: it comes up in the next
+            if (changed[k]) {
+                blocked[k] = true;
+                defer(i);
+                continue;
+            }
             held_[k] = false;
             up_[k] = changed[k] = true;
         }
     }
-    keyboardQueue_.erase(keyboardQueue_.begin(), keyboardQueue_.begin() + static_cast<std::ptrdiff_t>(i));
+    keyboardQueue_.resize(kept);
 }
 
 void InputState::ApplyPointers(double realtime) {

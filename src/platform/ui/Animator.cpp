@@ -52,6 +52,8 @@ float Animator::State::length() const {
 Animator::State& Animator::AddState(std::string name) {
     states_.push_back(State{std::move(name), {}, {}});
     if (defaultState_.empty()) defaultState_ = states_.back().name;
+    // Built on a live object: the default state starts as soon as it exists.
+    if (!current_ && states_.back().name == defaultState_ && isActiveAndEnabled()) Enter(states_.back());
     return states_.back();
 }
 

@@ -49,34 +49,41 @@ Rect MaskRect(const RectTransform& mask, const Matrix4& toCanvas) {
 
 void Walk(HitWalk& w, GameObject& go, bool blocks, bool root) {
     if (!go.activeSelf()) return;
-    for (std::size_t i = 0; i < go.components().size(); ++i) {
-        Component* c = go.components()[i].get();
-        if (!c->enabled()) continue;
-        if (!root) {
-            if (auto* nested = dynamic_cast<Canvas*>(c); nested && nested->overrideSorting()) return;
-        }
-        if (auto* group = dynamic_cast<CanvasGroup*>(c)) {
+    if (!root) {
+        // A nested canvas that sorts on its own is drawn and hit on its own.
+        if (Canvas* nested = go.GetComponent<Canvas>(); nested && nested->enabled() && nested->overrideSorting()) return;
+    }
+    const auto& components = go.components();
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        auto* group = dynamic_cast<CanvasGroup*>(components[i].get());
+        if (group && group->enabled()) {
             blocks = group->ignoreParentGroups() ? group->blocksRaycasts() : blocks && group->blocksRaycasts();
-        } else if (dynamic_cast<RectMask2D*>(c)) {
-            auto& rt = static_cast<RectTransform&>(go.transform());
-            if (!MaskRect(rt, w.toCanvas).Contains(w.canvasPoint)) return;  // nothing below is reachable here
-        } else if (auto* g = dynamic_cast<Graphic*>(c)) {
-            ++w.depth;
-            if (!blocks || !g->raycastTarget()) continue;
-            auto& rt = g->rectTransform();
-            if (w.rayDirection != Vector3(0, 0, 0) && glm::dot(w.rayDirection, rt.forward()) <= 0) continue;
-            Vector2 local(glm::inverse(rt.localToWorldMatrix()) * Vector4(w.world, 1.0f));
-            if (!rt.rect().Contains(local) || !g->IsRaycastLocationValid(local)) continue;
-            RaycastResult r;
-            r.gameObject = &go;
-            r.canvas = &w.canvas;
-            r.worldPosition = w.world;
-            r.distance = w.distance;
-            r.sortingOrder = w.canvas.sortingOrder();
-            r.depth = w.depth;
-            r.modeRank = w.modeRank;
-            w.results.push_back(std::move(r));
         }
+    }
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        auto* g = dynamic_cast<Graphic*>(components[i].get());
+        if (!g || !g->enabled()) continue;
+        ++w.depth;
+        if (!blocks || !g->raycastTarget()) continue;
+        auto& rt = g->rectTransform();
+        if (w.rayDirection != Vector3(0, 0, 0) && glm::dot(w.rayDirection, rt.forward()) <= 0) continue;
+        Vector2 local(glm::inverse(rt.localToWorldMatrix()) * Vector4(w.world, 1.0f));
+        if (!rt.rect().Contains(local) || !g->IsRaycastLocationValid(local)) continue;
+        RaycastResult r;
+        r.gameObject = &go;
+        r.canvas = &w.canvas;
+        r.worldPosition = w.world;
+        r.distance = w.distance;
+        r.sortingOrder = w.canvas.sortingOrder();
+        r.depth = w.depth;
+        r.modeRank = w.modeRank;
+        w.results.push_back(std::move(r));
+    }
+    // A mask keeps everything below it from being touched outside its rectangle.
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        auto* mask = dynamic_cast<RectMask2D*>(components[i].get());
+        if (!mask || !mask->enabled()) continue;
+        if (!MaskRect(static_cast<RectTransform&>(go.transform()), w.toCanvas).Contains(w.canvasPoint)) return;
     }
     for (std::size_t i = 0; i < go.childCount(); ++i) Walk(w, *go.GetChild(i), blocks, false);
 }

@@ -156,7 +156,11 @@ void Selectable::Unregister() {
 }
 
 Selectable* Selectable::FindSelectable(Vector3 direction) const {
-    const Vector3 from = Center(*this);
+    // From the edge it leaves by, so a neighbour straight across beats one further off to the side.
+    Vector3 corners[4];
+    rectTransform().GetWorldCorners(corners);
+    const Vector3 half = (corners[2] - corners[0]) * 0.5f;
+    const Vector3 from = Center(*this) + direction * glm::dot(glm::abs(direction), glm::abs(half));
     const Canvas* canvas = SortingCanvas(*this);
     Selectable* best = nullptr;
     float bestScore = 0;
