@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/core/Assert.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/detail/Transfer.h"
 #include "platform/render/Texture2D.h"
@@ -10,6 +11,8 @@
 namespace qx::platform {
 
 namespace {
+const std::string kNothing;
+
 bool SameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
@@ -69,6 +72,7 @@ HttpRequest& HttpRequest::operator=(HttpRequest&& other) noexcept {
 HttpRequest::~HttpRequest() { Abort(); }
 
 void HttpRequest::SetRequestHeader(const std::string& name, const std::string& value) {
+    QX_ASSERT(transfer_ && !transfer_->sent, "set headers before Send(), on a request that was not moved from");
     auto& headers = transfer_->headers;
     for (auto& [n, v] : headers) {
         if (SameName(n, name)) {
@@ -79,8 +83,14 @@ void HttpRequest::SetRequestHeader(const std::string& name, const std::string& v
     headers.emplace_back(name, value);
 }
 
-void HttpRequest::SetMaxResponseBytes(std::size_t bytes) { transfer_->maxResponseBytes = bytes; }
-void HttpRequest::SetTimeout(double seconds) { transfer_->timeoutSeconds = seconds; }
+void HttpRequest::SetMaxResponseBytes(std::size_t bytes) {
+    QX_ASSERT(transfer_ && !transfer_->sent, "set limits before Send(), on a request that was not moved from");
+    transfer_->maxResponseBytes = bytes;
+}
+void HttpRequest::SetTimeout(double seconds) {
+    QX_ASSERT(transfer_ && !transfer_->sent, "set limits before Send(), on a request that was not moved from");
+    transfer_->timeoutSeconds = seconds;
+}
 
 HttpRequest& HttpRequest::Send() {
     if (!transfer_ || transfer_->sent) return *this;
@@ -109,18 +119,20 @@ HttpRequest::Completion HttpRequest::operator co_await() & {
 bool HttpRequest::sent() const { return transfer_ && transfer_->sent; }
 bool HttpRequest::isDone() const { return !transfer_ || transfer_->result != HttpResult::InProgress; }
 HttpResult HttpRequest::result() const { return transfer_ ? transfer_->result : HttpResult::ConnectionError; }
-const std::string& HttpRequest::url() const { return transfer_->url; }
-const std::string& HttpRequest::method() const { return transfer_->method; }
+// A moved-from request reads as one that never got anything.
+const std::string& HttpRequest::url() const { return transfer_ ? transfer_->url : kNothing; }
+const std::string& HttpRequest::method() const { return transfer_ ? transfer_->method : kNothing; }
 long HttpRequest::responseCode() const { return transfer_ ? transfer_->responseCode : 0; }
-const std::string& HttpRequest::text() const { return transfer_->response; }
-const std::string& HttpRequest::error() const { return transfer_->error; }
+const std::string& HttpRequest::text() const { return transfer_ ? transfer_->response : kNothing; }
+const std::string& HttpRequest::error() const { return transfer_ ? transfer_->error : kNothing; }
 
 std::vector<std::uint8_t> HttpRequest::bytes() const {
-    const std::string& r = transfer_->response;
+    const std::string& r = text();
     return std::vector<std::uint8_t>(r.begin(), r.end());
 }
 
 std::string HttpRequest::GetResponseHeader(std::string_view name) const {
+    if (!transfer_) return {};
     for (const auto& [n, v] : transfer_->responseHeaders) {
         if (SameName(n, name)) return v;
     }
@@ -128,17 +140,17 @@ std::string HttpRequest::GetResponseHeader(std::string_view name) const {
 }
 
 float HttpRequest::downloadProgress() const {
-    if (isDone()) return 1.0f;
+    if (isDone()) return 1.0f;  // also for a moved-from request
     const auto& t = *transfer_;
     if (t.downloadTotal == 0) return 0.0f;
     return std::min(1.0f, static_cast<float>(static_cast<double>(t.downloadNow) / static_cast<double>(t.downloadTotal)));
 }
 
-std::uint64_t HttpRequest::downloadedBytes() const { return transfer_->response.size(); }
+std::uint64_t HttpRequest::downloadedBytes() const { return text().size(); }
 
 std::shared_ptr<Texture2D> HttpRequest::Texture(std::string* error) const {
     if (!succeeded()) {
-        if (error) *error = isDone() ? transfer_->error : "the request has not finished";
+        if (error) *error = isDone() ? this->error() : "the request has not finished";
         return nullptr;
     }
     auto texture = Texture2D::Create(2, 2);
