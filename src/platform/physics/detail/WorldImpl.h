@@ -1,0 +1,197 @@
+#pragma once
+
+// The physics world's machinery. Only the physics sources include this (it brings in Bullet).
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Joint.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/Object.h"
+
+namespace qx::platform::detail {
+
+inline btVector3 ToBt(Vector3 v) { return btVector3(v.x, v.y, v.z); }
+inline Vector3 ToVec(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
+inline btQuaternion ToBt(Quaternion q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline Quaternion ToQuat(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
+inline btTransform ToBt(Vector3 p, Quaternion q) { return btTransform(ToBt(q), ToBt(p)); }
+
+// What a Bullet collision object stands for (its user index); the user pointer is the Rigidbody
+// for bodies and the Collider otherwise.
+enum ObjectKind : int { kNoKind = 0, kBodyObject = 1, kStaticObject = 2, kTriggerObject = 3, kControllerObject = 4 };
+
+// Friction each object carries, so that the product Bullet forms for a pair is 0.6.
+inline constexpr float kFriction = 0.7745967f;
+// Contacts count from this separation on (metres), so touching shows before the shapes meet.
+inline constexpr float kContactOffset = 0.01f;
+
+class WorldImpl {
+public:
+    explicit WorldImpl(PhysicsWorld& owner);
+    ~WorldImpl();
+    WorldImpl(const WorldImpl&) = delete;
+    WorldImpl& operator=(const WorldImpl&) = delete;
+
+    btDiscreteDynamicsWorld& world() { return *world_; }
+    PhysicsWorld& owner() { return owner_; }
+
+    // Components join and leave; changes are applied before the next step or query.
+    void AddBody(Rigidbody& body);
+    void RemoveBody(Rigidbody& body);
+    void BodyChanged(Rigidbody& body);
+    void AddCollider(Collider& collider);
+    void RemoveCollider(Collider& collider);
+    void ColliderChanged(Collider& collider);
+    void AddJoint(Joint& joint);
+    void RemoveJoint(Joint& joint);
+    void JointChanged(Joint& joint);
+    // Every collider at or below this object may belong to another body now.
+    void CollidersBelowChanged(GameObject& root);
+
+    void Step(float dt);
+    // Applies pending changes and, with autoSyncTransforms, transforms moved by code; refreshes
+    // bounding boxes that the last step left behind.
+    void PrepareQueries();
+    void SyncTransforms();
+
+    Vector3 gravity() const { return gravity_; }
+    void SetGravity(Vector3 gravity);
+    bool queriesHitTriggers = false;
+    bool autoSyncTransforms = true;
+    bool QueryTriggers(QueryTriggerInteraction interaction) const;
+
+    void IgnoreLayerCollision(int a, int b, bool ignore);
+    bool LayersCollide(int a, int b) const;
+    // Whether any layer of one set collides with any layer of the other.
+    bool LayerSetsCollide(std::uint32_t a, std::uint32_t b) const;
+
+    // The collider a Bullet object's part stands for (index: a compound's child), or null.
+    static Collider* ColliderOf(const btCollisionObject* object, int index);
+    static Rigidbody* BodyOf(const btCollisionObject* object);
+    // Where a collider's shape is in the world (centre and rotation).
+    static btTransform ShapePose(const Collider& collider);
+
+    float stepLength() const { return stepLength_; }
+    bool PairAllowed(const btCollisionObject* a, const btCollisionObject* b) const;
+
+private:
+    struct PairKey {
+        const Collider* a;
+        const Collider* b;
+        bool operator==(const PairKey&) const = default;
+    };
+    struct PairHash {
+        std::size_t operator()(const PairKey& k) const noexcept {
+            auto x = reinterpret_cast<std::uintptr_t>(k.a), y = reinterpret_cast<std::uintptr_t>(k.b);
+            return static_cast<std::size_t>((x >> 4) * 0x9E3779B97F4A7C15ull ^ (y >> 4));
+        }
+    };
+    struct PairState {
+        std::uint32_t seen = 0;   // the step it was last found in
+        std::uint32_t touch = 0;  // its entry in touches_ for that step
+        bool trigger = false;
+    };
+    enum class Phase : std::uint8_t { Enter, Stay, Exit, Quiet };
+    // A pair's notice for this step; a is the lower address.
+    struct Touch {
+        Ref<Collider> a, b;
+        std::uint32_t generationA = 0, generationB = 0;
+        std::uint32_t firstContact = 0, contactCount = 0;
+        Vector3 impulse{0, 0, 0};           // on a
+        Vector3 relativeVelocity{0, 0, 0};  // b's minus a's
+        Phase phase = Phase::Stay;
+        bool trigger = false;
+    };
+    struct RawContact {
+        std::uint32_t touch;
+        ContactPoint point;  // seen from a
+    };
+    struct Break {
+        Ref<Joint> joint;
+        float force;
+    };
+
+    struct Side {
+        std::uint32_t layers;
+        const Rigidbody* body;
+        bool dynamic, trigger, moving;
+    };
+    static Side SideOf(const btCollisionObject* object);
+    static bool ChildPairFilter(const btCollisionShape* a, const btCollisionShape* b);
+    static void TickCallback(btDynamicsWorld* world, btScalar timeStep);
+    void AfterSolve();
+
+    // Structure.
+    void Flush();
+    void Reattach(Collider& c);
+    void Detach(Collider& c);
+    void AddStandalone(Collider& c, Rigidbody* carrier);
+    void RemoveStandalone(Collider& c);
+    void RebuildBody(Rigidbody& body);
+    void RemoveBodyFromWorld(Rigidbody& body);
+    void RebuildJoint(Joint& joint);
+    void DropConstraint(Joint& joint);
+    Rigidbody* FindBody(const Collider& c) const;
+    void ApplyDamping(Rigidbody& body);
+    void Readd(btCollisionObject& object);
+
+    // Poses.
+    void SyncPoses(bool beforeStep);
+    void SyncBody(Rigidbody& body, bool beforeStep);
+    void SyncStandalone(Collider& c);
+    void TeleportBody(Rigidbody& body);
+    void WriteBack();
+    void RunSprings(float dt);
+
+    // Contacts and notices.
+    void GatherContacts();
+    void CheckJoints();
+    void Dispatch();
+    void DeliverTouch(const Touch& touch, const Collider* removed = nullptr, Rigidbody* removedBody = nullptr);
+    // Ends every pair of a collider leaving the world (body: the one it belonged to).
+    void EndPairsOf(Collider& c, Rigidbody* body);
+    Vector3 PointVelocityBeforeStep(const Collider& c, Vector3 point) const;
+
+    PhysicsWorld& owner_;
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btOverlapFilterCallback> filter_;  // outlives the world that calls it
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+
+    std::vector<Rigidbody*> bodies_;
+    std::vector<Collider*> standalone_;
+    std::vector<Joint*> joints_;
+    std::vector<Ref<Collider>> dirtyColliders_;
+    std::vector<Ref<Rigidbody>> dirtyBodies_;
+    std::vector<Ref<Joint>> dirtyJoints_;
+    std::vector<Ref<Collider>> movedStatics_;
+
+    std::unordered_map<PairKey, PairState, PairHash> pairs_;
+    std::vector<Touch> touches_;
+    std::vector<RawContact> raw_;
+    std::vector<ContactPoint> contacts_;
+    std::vector<ContactPoint> flipped_;
+    std::vector<std::uint32_t> counts_;
+    std::vector<Break> breaks_;
+    std::uint32_t stamp_ = 0;
+
+    std::uint32_t matrix_[32];
+    Vector3 gravity_{0, -9.81f, 0};
+    float stepLength_ = 0.02f;
+    bool aabbsStale_ = false;
+    bool flushing_ = false;
+    bool matrixChanged_ = false;
+};
+
+}  // namespace qx::platform::detail
