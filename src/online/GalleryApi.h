@@ -10,8 +10,8 @@ namespace qx::online {
 
 enum class ListType { All = 0, Fav = 1, MyOwn = 2 };
 
-// The gallery's requests (rows 4 to 15 of the service), built with the signed-in user's token
-// where a row needs it. Callers co_await them and read the replies with the WebRecords.
+// The gallery's requests to the service (under /gallery), built with the signed-in user's token
+// where the service asks for one. Callers co_await them and read the replies with the WebRecords.
 class GalleryApi {
 public:
     static constexpr std::int32_t kPageSize = 10;

@@ -28,7 +28,7 @@ struct MeResponse {
     static MeResponse FromJson(std::string_view text);
 };
 
-// Row 4: the list of all entries.
+// POST /gallery/list: the list of all entries.
 struct ListRequest {
     std::string q;     // search text; "author:" and a name for that author's entries
     std::int32_t page = 0;
@@ -36,7 +36,7 @@ struct ListRequest {
     std::string ToJson() const;
 };
 
-// Rows 5 and 6: the favourites and own lists.
+// POST /gallery/fav/list and /gallery/me/list: the favourites and own lists.
 struct PageRequest {
     std::int32_t page = 0;
     std::string ToJson() const;
