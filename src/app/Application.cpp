@@ -5,9 +5,12 @@
 #include <iostream>
 #include <string>
 
+#include "app/GameWindow.h"
 #include "app/console/CoreCommands.h"
+#include "content/Content.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/storage/Paths.h"
 #include "platform/storage/SettingsStore.h"
 
@@ -26,17 +29,34 @@ Application::Application(const CommandLine& commandLine) : commandLine_(commandL
     InstallAudio(*engine_, commandLine_.headless ? AudioBackendKind::Null : AudioBackendKind::Device);
     console_ = std::make_unique<Console>(*this);
     RegisterCoreCommands(*console_);
+    content::RegisterContent();
 }
 
 Application::~Application() {
     console_.reset();
     engine_.reset();
+    window_.reset();  // after the engine: its objects free their pictures on the graphics card first
     SettingsStore::SaveIfDirty();
     Log::OpenFile("");
 }
 
 void Application::AdvanceGame(double seconds, double frame) {
-    engine_->Advance(seconds, frame);
+    if (!window_) {
+        engine_->Advance(seconds, frame);
+        AfterFrames(seconds);
+        return;
+    }
+    // In the window every frame is drawn too (as fast as it can be, not in real time).
+    while (seconds > frame * 1e-3 && !window_->closed()) {
+        const double step = seconds < frame ? seconds : frame;
+        window_->Frame(*engine_, step);
+        seconds -= step;
+        AfterFrames(step);
+    }
+    if (window_->closed()) console_->RequestQuit(0);
+}
+
+void Application::AfterFrames(double seconds) {
     sinceSettingsSave_ += seconds;
     if (sinceSettingsSave_ >= 1.0) {
         sinceSettingsSave_ = 0;
@@ -46,14 +66,41 @@ void Application::AdvanceGame(double seconds, double frame) {
 
 int Application::Run() {
     if (!commandLine_.headless) {
-        Log::Info("no window yet in this build: running the console headless");
+        std::string error;
+        window_ = GameWindow::Open(commandLine_, error);
+        if (!window_) {
+            std::fprintf(stderr, "vexlor: %s (use --headless to run without a window)\n", error.c_str());
+            return 4;
+        }
+        StartFirstScene();
     }
+    int status = 0;
     if (!commandLine_.script.empty()) {
         Console::Options options;
         options.keepGoing = commandLine_.keepGoing;
-        return console_->RunFile(commandLine_.script, options);
+        status = console_->RunFile(commandLine_.script, options);
+    } else if (!window_) {
+        return RunInteractive();
+    } else if (commandLine_.screenshot.empty()) {
+        window_->Run(*engine_, *console_, [this](double seconds) { AfterFrames(seconds); });
+        return console_->quitRequested() ? console_->quitStatus() : 0;
     }
-    return RunInteractive();
+    if (!commandLine_.screenshot.empty()) {
+        // The frame after the script is the picture.
+        window_->Frame(*engine_, 1.0 / 60.0);
+        std::string error;
+        if (!window_->WriteScreenshot(commandLine_.screenshot, error)) {
+            std::fprintf(stderr, "vexlor: no screenshot: %s\n", error.c_str());
+            if (status == 0) status = 4;
+        }
+    }
+    return status;
+}
+
+void Application::StartFirstScene() {
+    // The main menu when there is one; until then the test room.
+    const int first = SceneRegistry::Has(0) ? 0 : SceneRegistry::IndexOf("Test Room");
+    if (first >= 0) engine_->scenes().LoadSceneNow(first);
 }
 
 int Application::RunInteractive() {

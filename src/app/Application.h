@@ -8,6 +8,8 @@
 
 namespace qx::app {
 
+class GameWindow;
+
 // The running program: the engine, the game's content, the console and the frame loop.
 class Application final : public ConsoleHost {
 public:
@@ -22,10 +24,13 @@ public:
 
 private:
     int RunInteractive();
+    void StartFirstScene();
+    void AfterFrames(double seconds);
 
     CommandLine commandLine_;
     std::unique_ptr<platform::Engine> engine_;
     std::unique_ptr<Console> console_;
+    std::unique_ptr<GameWindow> window_;  // none with --headless
     double sinceSettingsSave_ = 0;
 };
 

@@ -48,6 +48,11 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             return std::nullopt;
         }
     }
+    if (cl.headless && !cl.screenshot.empty()) {
+        // Nothing is drawn without a window: a placeholder file would pass for a picture.
+        error = "--screenshot needs a window: leave out --headless (under xvfb-run, or with SDL_VIDEODRIVER=offscreen)";
+        return std::nullopt;
+    }
     return cl;
 }
 
@@ -59,12 +64,13 @@ std::string CommandLine::Usage() {
            "  --data-dir DIR      keep saves, settings and logs in DIR\n"
            "  --assets-dir DIR    read the game's assets from DIR\n"
            "  --set KEY=VALUE     set a setting for this run\n"
-           "  --screenshot FILE   after the script, write the last frame to FILE (PNG)\n"
+           "  --screenshot FILE   draw the frame after the script (or the first frame) into FILE (PNG), then quit\n"
            "  --windowed WxH      open a window of this size instead of full screen\n"
            "  --version           print the version\n"
            "  --help              print this help\n"
            "Without --script, the console reads commands from standard input.\n"
-           "Exit status: 0 success, 1 a failed expect, 2 a failed command, 3 a bad command line.\n";
+           "Exit status: 0 success, 1 a failed expect, 2 a failed command, 3 a bad command line,\n"
+           "4 no window could be opened or the screenshot could not be written.\n";
 }
 
 }  // namespace qx::app

@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/Catalogue.h"
+#include "content/TestRoom.h"
 
 namespace qx::content {
 
@@ -10,6 +11,7 @@ void RegisterContent() {
     done = true;
     // Builders of each kind register first; the catalogue then turns every model into a template.
     Catalogue::Load();
+    RegisterTestRoom();
 }
 
 }  // namespace qx::content

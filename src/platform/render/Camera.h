@@ -7,6 +7,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ray.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Layers.h"
 
 namespace qx::platform {
 
@@ -29,7 +30,7 @@ public:
     bool orthographic = false;
     float orthographicSize = 5.0f;  // half the view's height, world units
     // Bit n draws layer n.
-    std::int32_t cullingMask = -1;
+    LayerMask cullingMask = LayerMask::kEverything;
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 0.0f};
     std::shared_ptr<RenderTexture> targetTexture;

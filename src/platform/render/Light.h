@@ -4,6 +4,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Layers.h"
 
 namespace qx::platform {
 
@@ -23,7 +24,7 @@ public:
     float spotAngle = 30.0f;  // degrees, the whole cone
     LightShadows shadows = LightShadows::None;
     float shadowStrength = 1.0f;  // 0 to 1
-    std::int32_t cullingMask = -1;
+    LayerMask cullingMask = LayerMask::kEverything;  // the layers it lights
 
     void OnEnable() override;
     void OnDisable() override;

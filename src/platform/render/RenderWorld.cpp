@@ -14,7 +14,13 @@ RenderSettings& RenderSettings::Current() { return RenderWorld::Current().settin
 
 const std::vector<Camera*>& RenderWorld::SortedCameras() {
     sorted_.assign(cameras_.begin(), cameras_.end());
-    std::stable_sort(sorted_.begin(), sorted_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // Insertion sort: stable, in place (no buffer to allocate every frame), and the list is short.
+    for (std::size_t i = 1; i < sorted_.size(); ++i) {
+        Camera* c = sorted_[i];
+        std::size_t j = i;
+        for (; j > 0 && sorted_[j - 1]->depth > c->depth; --j) sorted_[j] = sorted_[j - 1];
+        sorted_[j] = c;
+    }
     return sorted_;
 }
 

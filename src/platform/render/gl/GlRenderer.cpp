@@ -173,6 +173,7 @@ void GlRenderer::RenderFrame(RenderWorld& world) {
     Impl& m = *impl_;
     m.resources.FreeReleased();
     m.EnsureScreen();
+    ++m.frame;
     m.drawCalls = 0;
     m.triangles = 0;
     // Nothing drawn by any camera shows black, not the last frame.
@@ -195,6 +196,7 @@ void GlRenderer::RenderFrame(RenderWorld& world) {
 
 void GlRenderer::RenderCamera(RenderWorld& world, Camera& camera) {
     impl_->resources.FreeReleased();
+    ++impl_->frame;  // the scene may have changed since the last frame
     impl_->EnsureScreen();
     Camera* was = world.currentCamera();
     impl_->DrawCamera(world, camera, false);
@@ -303,7 +305,14 @@ void GlRenderer::Impl::ChooseLights(RenderWorld& world, const Camera& camera) {
         if (l->type == LightType::Directional) return -1e30f;
         return glm::length(l->transform().position() - eye) - l->range;
     };
-    std::stable_sort(lightScratch.begin(), lightScratch.end(), [&](const Light* a, const Light* b) { return rank(a) < rank(b); });
+    // Insertion sort: stable and in place (std::stable_sort would allocate every frame).
+    for (std::size_t i = 1; i < lightScratch.size(); ++i) {
+        const Light* l = lightScratch[i];
+        const float key = rank(l);
+        std::size_t j = i;
+        for (; j > 0 && rank(lightScratch[j - 1]) > key; --j) lightScratch[j] = lightScratch[j - 1];
+        lightScratch[j] = l;
+    }
     lightCount = static_cast<int>(std::min<std::size_t>(lightScratch.size(), shaders::kMaxLights));
     for (int i = 0; i < lightCount; ++i) lights[static_cast<std::size_t>(i)] = lightScratch[static_cast<std::size_t>(i)];
 }
@@ -363,7 +372,7 @@ void GlRenderer::Impl::Collect(RenderWorld& world, const Camera& camera, const M
     const Shader* replacement = camera.replacementShader();
     for (Renderer* r : world.renderers()) {
         const int layer = r->gameObject().layer();
-        if (layer < 0 || layer > 31 || ((static_cast<std::uint32_t>(camera.cullingMask) >> layer) & 1u) == 0) continue;
+        if (!camera.cullingMask.Contains(layer)) continue;
         const Bounds bounds = r->bounds();
         if (!RenderWorld::InFrustum(viewProjection, bounds)) continue;
         if (gatherVisibility) world.MarkVisible(*r);
@@ -394,10 +403,12 @@ void GlRenderer::Impl::Collect(RenderWorld& world, const Camera& camera, const M
             }
         }
     }
+    // Near to far: a software rasteriser spends its time on pixels, and the depth test rejects
+    // hidden ones before they are shaded.
     std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
-        if (a.material != b.material) return a.material < b.material;
-        return a.mesh < b.mesh;
+        if (a.distance != b.distance) return a.distance < b.distance;
+        return a.material < b.material;
     });
     std::sort(blended.begin(), blended.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.queue != b.queue) return a.queue < b.queue;

@@ -86,11 +86,14 @@ struct GlRenderer::Impl {
 
     GlTarget screen;  // the frame's picture (no RenderTexture behind it)
 
-    static constexpr int kShadowSize = 2048;
+    static constexpr int kShadowSize = 1024;
     unsigned shadowFbo = 0, shadowTexture = 0;
     Matrix4 shadowMatrix{1.0f};
     int shadowLight = -1;  // index among the chosen lights
     float shadowStrength = 0;
+    // A spot or point light's map does not depend on the camera: drawn once a frame.
+    const Light* shadowDrawnFor = nullptr;
+    std::uint64_t shadowFrame = 0, frame = 0;
 
     std::array<const Light*, shaders::kMaxLights> lights{};
     int lightCount = 0;

@@ -78,8 +78,9 @@ void main() {
         if (uLook == 1) a = pow(clamp(1.0 - d, 0.0, 1.0), 1.5);
         else if (uLook == 2) a = 1.0 - smoothstep(0.85, 1.0, d);
         else a = smoothstep(0.7, 0.85, d) * (1.0 - smoothstep(0.9, 1.0, d));
+        // No discard: it would cost every surface its early depth test, and blended sprites
+        // write no depth anyway.
         albedo.a *= a;
-        if (albedo.a < 0.004) discard;
     }
     vec3 rgb = albedo.rgb;
     if (uLit == 1) {

@@ -45,6 +45,11 @@ void GlRenderer::Impl::RenderShadowMap(RenderWorld& world, const Camera& camera)
         }
     }
     if (!light) return;
+    shadowStrength = light->shadowStrength;
+    const bool followsCamera = light->type == LightType::Directional;
+    if (!followsCamera && shadowDrawnFor == light && shadowFrame == frame) return;
+    shadowDrawnFor = light;
+    shadowFrame = frame;
 
     const Transform& t = light->transform();
     Matrix4 projection, view;
@@ -68,7 +73,6 @@ void GlRenderer::Impl::RenderShadowMap(RenderWorld& world, const Camera& camera)
     }
     const Matrix4 lightViewProjection = projection * view;
     shadowMatrix = lightViewProjection;
-    shadowStrength = light->shadowStrength;
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glViewport(0, 0, kShadowSize, kShadowSize);
@@ -81,7 +85,9 @@ void GlRenderer::Impl::RenderShadowMap(RenderWorld& world, const Camera& camera)
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     depth.Use();
-    const std::uint32_t mask = static_cast<std::uint32_t>(camera.cullingMask) & static_cast<std::uint32_t>(light->cullingMask);
+    // What a directional light's map holds follows the camera; a lamp's is the same for every camera.
+    const std::uint32_t mask = static_cast<std::uint32_t>(light->cullingMask) &
+                               (followsCamera ? static_cast<std::uint32_t>(camera.cullingMask) : 0xFFFFFFFFu);
     for (Renderer* r : world.renderers()) {
         if (r->kind() != RendererKind::Mesh || r->shadowCastingMode == ShadowCastingMode::Off) continue;
         const int layer = r->gameObject().layer();
