@@ -12,7 +12,8 @@ namespace {
 class Screenshot : public qx::test::GlTest {
 protected:
     int Run(const std::string& arguments) {
-        const std::string command = "SDL_VIDEODRIVER=offscreen " + std::string(VEXLOR_EXECUTABLE) + " --data-dir " +
+        // The game under the sanitizers would report the driver's allocations at exit as leaks.
+        const std::string command = "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 " + std::string(VEXLOR_EXECUTABLE) + " --data-dir " +
                                     qx::test::TempFolder("data") + " " + arguments + " > /dev/null 2>&1";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
