@@ -92,6 +92,9 @@ std::vector<UiDriver::VisibleText> UiDriver::VisibleTexts(const std::vector<Canv
         for (const UiDrawItem& item : items) {
             auto* text = dynamic_cast<const Text*>(item.graphic);
             if (!text || text->plainText().empty()) continue;
+            // A text whose lines are all cut off (its box too small) shows nothing.
+            const auto& lines = text->layout().lines();
+            if (std::none_of(lines.begin(), lines.end(), [](const TextLine& l) { return !l.truncated; })) continue;
             Vector2 corners[4];
             for (int k = 0; k < 4; ++k) corners[k] = ToReading(*canvas, item.corners[k]);
             out.push_back({const_cast<Text*>(text), canvas, BoundsOf(corners, 4)});
