@@ -55,13 +55,19 @@ protected:
         world = std::make_unique<World>();
     }
     bool Until(const std::function<bool()>& done, int maxFrames = 3000) { return FrameUntil(*world, done, maxFrames); }
-    // Runs a frame, then frames until no request is in flight (their sequences have resumed).
+    // Runs frames until no request is in flight and every sequence waiting for one has resumed
+    // (a request that finishes in the frame it was sent resumes its sequence one frame later),
+    // including requests those sequences sent in turn.
     bool Settle() {
         auto& http = world->engine().GetOrAddModule<platform::HttpClient>();
-        world->Frame();
-        return Until([&] { return http.activeCount() == 0; });
+        for (int round = 0; round < 20; ++round) {
+            world->Frame();
+            if (!Until([&] { return http.activeCount() == 0; })) return false;
+            world->Frame();
+            if (http.activeCount() == 0) return true;
+        }
+        return false;
     }
-
     // An account, signed in without the login page (its token made by the service itself).
     online::User SignIn(const std::string& name) {
         auto existing = service->store().FindUser(name);
