@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/GameWindow.h"
+#include "app/commands/UiCommands.h"
 #include "app/console/CoreCommands.h"
 #include "content/Content.h"
 #include "platform/audio/Audio.h"
@@ -13,6 +14,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/Paths.h"
 #include "platform/storage/SettingsStore.h"
+#include "platform/ui/EventSystem.h"
 
 namespace qx::app {
 
@@ -27,8 +29,10 @@ Application::Application(const CommandLine& commandLine) : commandLine_(commandL
 
     engine_ = std::make_unique<Engine>();
     InstallAudio(*engine_, commandLine_.headless ? AudioBackendKind::Null : AudioBackendKind::Device);
+    EventSystem::Install(*engine_);
     console_ = std::make_unique<Console>(*this);
     RegisterCoreCommands(*console_);
+    RegisterUiCommands(*console_);
     content::RegisterContent();
 }
 
