@@ -43,6 +43,11 @@ std::unique_ptr<GameWindow> GameWindow::Open(const CommandLine& commandLine, std
 }
 
 bool GameWindow::Frame(Engine& engine, double seconds) {
+    const auto now = std::chrono::steady_clock::now();
+    if (lastFrame_.time_since_epoch().count() != 0) {
+        FrameStats::RecordFrame(std::chrono::duration<float>(now - lastFrame_).count());
+    }
+    lastFrame_ = now;
     if (!window_->PumpEvents()) closed_ = true;
     engine.Tick(seconds);
     window_->Present();
@@ -57,7 +62,6 @@ void GameWindow::Run(Engine& engine, Console& console, const std::function<void(
         const auto now = Clock::now();
         const double real = std::chrono::duration<double>(now - last).count();
         last = now;
-        FrameStats::RecordFrame(static_cast<float>(real));
         if (!window_->focused()) {
             // Paused in the background: keep the window answering, spend nothing on the game.
             if (!window_->PumpEvents()) closed_ = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,6 +44,7 @@ private:
 
     std::unique_ptr<platform::Window> window_;
     std::string pendingInput_;
+    std::chrono::steady_clock::time_point lastFrame_{};
     bool stdinOpen_ = true;
     bool closed_ = false;
 };

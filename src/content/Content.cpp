@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/AnalysisOverlay.h"
 #include "content/Catalogue.h"
 #include "content/TestRoom.h"
 
@@ -12,6 +13,7 @@ void RegisterContent() {
     // Builders of each kind register first; the catalogue then turns every model into a template.
     Catalogue::Load();
     RegisterTestRoom();
+    RegisterAnalysisOverlay();
 }
 
 }  // namespace qx::content

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "content/ParticleEffects.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
@@ -165,23 +166,10 @@ void BuildTestRoom(Scene&) {
     wire.SetColors(Color(0.1f, 0.1f, 0.1f), Color(0.1f, 0.1f, 0.1f));
 
     // A mug of something hot.
-    GameObject* mug = Piece(PrimitiveType::Cylinder, "Mug", d, {-0.5f, 0.82f, -0.1f}, {0.08f, 0.05f, 0.08f}, Lit(Color(0.85f, 0.2f, 0.2f), 0.6f));
+    Piece(PrimitiveType::Cylinder, "Mug", d, {-0.5f, 0.82f, -0.1f}, {0.08f, 0.05f, 0.08f}, Lit(Color(0.85f, 0.2f, 0.2f), 0.6f));
     GameObject* steam = GameObject::Create("Vapour", d);
     steam->transform().SetLocalPosition({-0.5f, 0.88f, -0.1f});
-    steam->transform().SetLocalRotation(LookRotation(Vec3::up, Vec3::forward));
-    auto& vapour = steam->AddComponent<ParticleSystem>();
-    vapour.main.startLifetime = FloatRange(1.5f, 2.5f);
-    vapour.main.startSpeed = FloatRange(0.05f, 0.12f);
-    vapour.main.startSize = FloatRange(0.04f, 0.07f);
-    vapour.main.startColor = Color(1, 1, 1, 0.35f);
-    vapour.main.simulationSpace = ParticleSystemSimulationSpace::World;
-    vapour.emission.rateOverTime = 8;
-    vapour.shape.radius = 0.03f;
-    vapour.shape.angle = 10;
-    vapour.overLifetime.sizeEnd = 3.0f;
-    vapour.overLifetime.colorEnd = Color(1, 1, 1, 0);
-    vapour.overLifetime.noise = 0.05f;
-    (void)mug;
+    ParticleEffects::Vapour(steam->AddComponent<ParticleSystem>());
 
     // The wall screen shows the filmed stage.
     auto tv = Material::Create("Unlit");
@@ -211,19 +199,7 @@ void BuildTestRoom(Scene&) {
     Piece(PrimitiveType::Cube, "Router", r, {2.2f, 1.025f, 2.2f}, {0.25f, 0.05f, 0.16f}, dark);
     GameObject* signal = GameObject::Create("Signal", r);
     signal->transform().SetLocalPosition({2.2f, 1.07f, 2.2f});
-    auto& ring = signal->AddComponent<ParticleSystem>();
-    ring.main.startLifetime = 1.6f;
-    ring.main.startSpeed = 0.0f;
-    ring.main.startSize = 0.05f;
-    ring.main.startColor = Color(0.3f, 0.8f, 1.0f, 0.8f);
-    ring.emission.rateOverTime = 0;
-    ring.emission.bursts = {{0, 1, 1, 0}};
-    ring.main.duration = 1.0f;
-    ring.shape.shapeType = ParticleShapeType::Point;
-    ring.overLifetime.sizeEnd = 14.0f;
-    ring.overLifetime.colorEnd = Color(1, 1, 1, 0);
-    ring.look.look = ParticleLook::Ring;
-    ring.SetSharedMaterial(Material::Create("Particles/Additive"));
+    ParticleEffects::SignalSphere(signal->AddComponent<ParticleSystem>());
 
     // The ceiling lamp lights the room and casts the soft shadows; a cool fill from the window side.
     Piece(PrimitiveType::Sphere, "Lamp", r, {0, 2.9f, 0.6f}, {0.3f, 0.15f, 0.3f}, Glow(Color(1.0f, 0.95f, 0.8f)))

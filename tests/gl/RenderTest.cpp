@@ -1,6 +1,7 @@
 // What the OpenGL renderer draws, checked loosely: regions and colours, never exact pixels.
 #include <cmath>
 
+#include "content/AnalysisOverlay.h"
 #include "gl/GlFixture.h"
 #include "platform/render/Batch2D.h"
 #include "platform/render/Light.h"
@@ -13,6 +14,8 @@
 #include "platform/render/RenderTexture.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Screen.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Resources.h"
 
 using namespace qx::platform;
 
@@ -201,6 +204,28 @@ TEST_F(Render, AnOverlayPassDrawsOverTheScreenAfterTheCameras) {
     EXPECT_TRUE(Near(Average(*screen, 10, 10), Color::green()));
     EXPECT_TRUE(Near(Average(*screen, Screen::width() / 2, Screen::height() / 2), Color::blue()));
     RenderWorld::Current().RemovePass(overlay);
+}
+
+TEST_F(Render, TheAnalysisOverlayGraphsFrameTimesInTheTopLeftCorner) {
+    qx::content::RegisterAnalysisOverlay();
+    MakeCamera({0, 0, 0}, {0, 0, 1}, Color::blue());
+    GameObject* overlay = world().engine().Instantiate("Analysis", Vec3::zero, IdentityRotation());
+    ASSERT_NE(overlay, nullptr);
+    world().Advance(0.5, 1.0 / 40.0);  // slowish frames: yellow bars 50 pixels tall
+    auto screen = Texture2D::Create(Screen::width(), Screen::height(), TextureFormat::RGB24);
+    RenderTexture::SetActive(nullptr);
+    ASSERT_TRUE(screen->ReadPixels(0, 0, Screen::width(), Screen::height(), 0, 0));
+    const int top = Screen::height() - 8;
+    const Color bar = Average(*screen, 8 + 2 * 110, top - 100 + 20, 1);
+    EXPECT_GT(bar.r, 0.6f);
+    EXPECT_GT(bar.g, 0.5f);
+    EXPECT_LT(bar.b, 0.4f);
+    EXPECT_TRUE(Near(Average(*screen, Screen::width() - 20, 20), Color::blue())) << "elsewhere the scene shows";
+    Destroy(overlay);
+    world().Frame();  // gone at the end of this one
+    world().Frame();
+    ASSERT_TRUE(screen->ReadPixels(0, 0, Screen::width(), Screen::height(), 0, 0));
+    EXPECT_TRUE(Near(Average(*screen, 8 + 2 * 110, top - 100 + 20, 1), Color::blue())) << "gone with its object";
 }
 
 TEST_F(Render, ABatchClipKeepsQuadsInsideIt) {
