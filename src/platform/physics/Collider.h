@@ -80,7 +80,6 @@ private:
     Vector3 childPosition_{0, 0, 0};       // pose inside the body, when part of a compound
     Quaternion childRotation_{1, 0, 0, 0};
     std::uint32_t seenVersion_ = 0;
-    std::uint32_t generation_ = 0;         // counts removals from the world, so old notices are dropped
     std::int32_t listIndex_ = -1;          // in the world's list of stand-alone colliders
     std::int32_t childIndex_ = -1;         // in its body's compound
     std::int32_t pairCount_ = 0;           // pairs it is in (contacts and overlaps)

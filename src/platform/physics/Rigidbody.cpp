@@ -1,7 +1,9 @@
 #include "platform/physics/Rigidbody.h"
 
 #include <cmath>
+#include <new>
 
+#include "platform/core/Pool.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/detail/WorldImpl.h"
 #include "platform/scene/GameObject.h"
@@ -27,11 +29,14 @@ Rigidbody::Rigidbody() {
     info.m_friction = detail::kFriction;
     info.m_linearSleepingThreshold = 0.2f;
     info.m_angularSleepingThreshold = 0.2f;
-    body_ = new btRigidBody(info);
+    // From the engine's pool, so that the bodies a scene makes together sit together in memory:
+    // the solver walks them all every step.
+    body_ = new (Pool::Allocate(sizeof(btRigidBody))) btRigidBody(info);
 }
 
 Rigidbody::~Rigidbody() {
-    delete body_;
+    body_->~btRigidBody();
+    Pool::Free(body_, sizeof(btRigidBody));
     delete ownShape_;
 }
 

@@ -12,10 +12,11 @@ namespace {
 // f may destroy anything; what is gone is skipped.
 template <class F>
 void ForEachReceiver(Collider& collider, Rigidbody* body, const F& f) {
-    Ref<GameObject> own(&collider.gameObject());
-    Ref<GameObject> carrier(body && &body->gameObject() != own.get() ? &body->gameObject() : nullptr);
-    for (GameObject* go : {own.get(), carrier.get()}) {
-        if (!go) continue;
+    GameObject* own = &collider.gameObject();
+    GameObject* carrier = body && &body->gameObject() != own ? &body->gameObject() : nullptr;
+    Ref<GameObject> carrierAlive(carrier);
+    for (GameObject* go : {own, carrier}) {
+        if (!go || (go == carrier && !carrierAlive)) continue;
         Ref<GameObject> alive(go);
         for (std::size_t i = 0; alive && go->activeInHierarchy() && i < go->components().size(); ++i) {
             f(*go->components()[i]);
@@ -24,6 +25,12 @@ void ForEachReceiver(Collider& collider, Rigidbody* body, const F& f) {
 }
 
 }  // namespace
+
+bool WorldImpl::IsCompoundBody(const btCollisionObject* object) {
+    if (object->getUserIndex() != kBodyObject) return false;
+    const auto* rb = static_cast<const Rigidbody*>(object->getUserPointer());
+    return rb->ownShape_ && rb->ownShape_->isCompound();
+}
 
 Vector3 WorldImpl::PointVelocityBeforeStep(const Collider& c, Vector3 point) const {
     if (c.member_ && c.body_) {
@@ -48,6 +55,11 @@ void WorldImpl::GatherContacts() {
         const bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
         // Bodies at rest on each other keep their contact, but say nothing until they move.
         const bool quiet = !trigger && !o0->isActive() && !o1->isActive();
+        // Only a compound body's points can name different colliders.
+        const bool perPoint0 = IsCompoundBody(o0), perPoint1 = IsCompoundBody(o1);
+        Collider* const fixed0 = perPoint0 ? nullptr : ColliderOf(o0, -1);
+        Collider* const fixed1 = perPoint1 ? nullptr : ColliderOf(o1, -1);
+        if ((!perPoint0 && !fixed0) || (!perPoint1 && !fixed1)) continue;
         Collider* lastA = nullptr;
         Collider* lastB = nullptr;
         Touch* touch = nullptr;
@@ -56,8 +68,8 @@ void WorldImpl::GatherContacts() {
             const btManifoldPoint& point = manifold->getContactPoint(p);
             const float distance = point.getDistance();
             if (trigger ? distance >= 0 : distance > kContactOffset) continue;
-            Collider* c0 = ColliderOf(o0, point.m_index0);
-            Collider* c1 = ColliderOf(o1, point.m_index1);
+            Collider* c0 = perPoint0 ? ColliderOf(o0, point.m_index0) : fixed0;
+            Collider* c1 = perPoint1 ? ColliderOf(o1, point.m_index1) : fixed1;
             if (!c0 || !c1 || c0 == c1) continue;
             swapped = c1 < c0;
             Collider* a = swapped ? c1 : c0;
@@ -65,8 +77,8 @@ void WorldImpl::GatherContacts() {
             if (a != lastA || b != lastB) {
                 lastA = a;
                 lastB = b;
-                auto [it, fresh] = pairs_.try_emplace(PairKey{a, b});
-                PairState& state = it->second;
+                auto [entry, fresh] = pairs_.FindOrAdd(a, b);
+                PairTable::Entry& state = *entry;
                 if (state.seen != stamp_) {
                     state.seen = stamp_;
                     state.trigger = trigger;
@@ -74,8 +86,6 @@ void WorldImpl::GatherContacts() {
                     Touch& t = touches_.emplace_back();
                     t.a = a;
                     t.b = b;
-                    t.generationA = a->generation_;
-                    t.generationB = b->generation_;
                     t.trigger = trigger;
                     t.phase = fresh ? Phase::Enter : (quiet ? Phase::Quiet : Phase::Stay);
                     if (fresh) {
@@ -97,30 +107,25 @@ void WorldImpl::GatherContacts() {
             raw.point.point = ToVec((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
             raw.point.normal = ToVec(point.m_normalWorldOnB) * sign;
             raw.point.separation = distance;
-            raw.point.thisCollider = touch->a.get();
-            raw.point.otherCollider = touch->b.get();
+            raw.point.thisCollider = touch->a;
+            raw.point.otherCollider = touch->b;
         }
     }
 
     // Pairs not found this time have ended.
-    for (auto it = pairs_.begin(); it != pairs_.end();) {
-        if (it->second.seen == stamp_) {
-            ++it;
-            continue;
-        }
-        auto* a = const_cast<Collider*>(it->first.a);
-        auto* b = const_cast<Collider*>(it->first.b);
+    pairs_.EraseIf([this](const PairTable::Entry& e) {
+        if (e.seen == stamp_) return false;
+        auto* a = const_cast<Collider*>(e.a);
+        auto* b = const_cast<Collider*>(e.b);
         --a->pairCount_;
         --b->pairCount_;
         Touch& t = touches_.emplace_back();
         t.a = a;
         t.b = b;
-        t.generationA = a->generation_;
-        t.generationB = b->generation_;
-        t.trigger = it->second.trigger;
+        t.trigger = e.trigger;
         t.phase = Phase::Exit;
-        it = pairs_.erase(it);
-    }
+        return true;
+    });
 
     // Each touch's contacts side by side, in the order they were found.
     counts_.assign(touches_.size() + 1, 0);
@@ -159,6 +164,7 @@ void WorldImpl::CheckJoints() {
 }
 
 void WorldImpl::Dispatch() {
+    delivering_.push_back(&touches_);
     for (int pass = 0; pass < 2; ++pass) {
         const bool triggers = pass == 0;
         for (std::size_t i = 0; i < touches_.size(); ++i) {
@@ -166,6 +172,7 @@ void WorldImpl::Dispatch() {
             if (t.trigger == triggers && t.phase != Phase::Quiet) DeliverTouch(t);
         }
     }
+    delivering_.pop_back();
     for (std::size_t i = 0; i < breaks_.size(); ++i) {
         Joint* j = breaks_[i].joint.get();
         if (!j) continue;
@@ -183,16 +190,14 @@ void WorldImpl::Dispatch() {
 void WorldImpl::DeliverTouch(const Touch& t, const Collider* removed, Rigidbody* removedBody) {
     // The body each side belongs to (a collider just taken out has already let go of its own).
     auto bodyOf = [&](const Collider& c) -> Rigidbody* { return &c == removed ? removedBody : c.body_; };
-    Collider* a = t.a.get();
-    Collider* b = t.b.get();
-    if (!a || !b) return;
-    // Pairs whose collider left the world since the step already said goodbye.
-    if (t.phase != Phase::Exit && (a->generation_ != t.generationA || b->generation_ != t.generationB)) return;
+    Collider* a = t.a;
+    Collider* b = t.b;
+    if (!a || !b) return;  // one of them left the world and has said goodbye already
 
     if (t.trigger) {
-        auto send = [&](Collider& self, const Ref<Collider>& other) {
+        auto send = [&](Collider& self, Collider* const& other) {
             ForEachReceiver(self, bodyOf(self), [&](Component& c) {
-                Collider* o = other.get();
+                Collider* o = other;
                 if (!o) return;
                 if (t.phase == Phase::Enter) c.OnTriggerEnter(*o);
                 else if (t.phase == Phase::Stay) c.OnTriggerStay(*o);
@@ -200,7 +205,7 @@ void WorldImpl::DeliverTouch(const Touch& t, const Collider* removed, Rigidbody*
             });
         };
         send(*a, t.b);
-        if (Collider* self = t.b.get(); self && t.a) send(*self, t.a);
+        if (t.a && t.b) send(*t.b, t.a);
         return;
     }
 
@@ -224,42 +229,37 @@ void WorldImpl::DeliverTouch(const Touch& t, const Collider* removed, Rigidbody*
                 collision.contacts = std::span<const ContactPoint>(flipped_.data(), flipped_.size());
             }
         }
-        Ref<Collider> otherAlive(&other);
         ForEachReceiver(self, bodyOf(self), [&](Component& c) {
-            if (!otherAlive) return;
+            if (!t.a || !t.b) return;
             if (t.phase == Phase::Enter) c.OnCollisionEnter(collision);
             else if (t.phase == Phase::Stay) c.OnCollisionStay(collision);
             else c.OnCollisionExit(collision);
         });
     };
     send(*a, *b, true);
-    a = t.a.get();
-    b = t.b.get();
-    if (a && b) send(*b, *a, false);
+    if (t.a && t.b) send(*t.b, *t.a, false);
 }
 
-void WorldImpl::EndPairsOf(Collider& c, Rigidbody* body) {
-    if (c.pairCount_ <= 0) return;
-    std::vector<Touch> ended;
-    for (auto it = pairs_.begin(); it != pairs_.end();) {
-        if (it->first.a != &c && it->first.b != &c) {
-            ++it;
-            continue;
-        }
-        auto* a = const_cast<Collider*>(it->first.a);
-        auto* b = const_cast<Collider*>(it->first.b);
+void WorldImpl::EndPairsOf(Collider& c, Rigidbody* body, std::vector<Touch> ended) {
+    if (c.pairCount_ <= 0 && ended.empty()) return;
+    pairs_.EraseIf([&](const PairTable::Entry& e) {
+        if (e.a != &c && e.b != &c) return false;
+        auto* a = const_cast<Collider*>(e.a);
+        auto* b = const_cast<Collider*>(e.b);
         --a->pairCount_;
         --b->pairCount_;
         Touch& t = ended.emplace_back();
         t.a = a;
         t.b = b;
-        t.trigger = it->second.trigger;
+        t.trigger = e.trigger;
         t.phase = Phase::Exit;
-        it = pairs_.erase(it);
-    }
+        return true;
+    });
     c.pairCount_ = 0;
     Ref<Rigidbody> carrier(body);
+    delivering_.push_back(&ended);
     for (const Touch& t : ended) DeliverTouch(t, &c, carrier.get());
+    delivering_.pop_back();
 }
 
 }  // namespace qx::platform::detail

@@ -21,9 +21,11 @@ public:
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
         auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
-        if (!a || !b || a->getUserIndex() == kNoKind || b->getUserIndex() == kNoKind) {
-            return (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) && (p1->m_collisionFilterGroup & p0->m_collisionFilterMask);
+        // Layers first: each proxy's group is its layers, its mask the layers those collide with.
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) {
+            return false;
         }
+        if (!a || !b || a->getUserIndex() == kNoKind || b->getUserIndex() == kNoKind) return true;
         return world_.PairAllowed(a, b);
     }
 
@@ -150,9 +152,17 @@ void WorldImpl::RemoveCollider(Collider& collider) {
     Detach(collider);
     collider.registered_ = false;
     collider.world_ = nullptr;
-    ++collider.generation_;
+    // Notices still waiting to go out drop it; the exits among them go out with its others.
+    std::vector<Touch> exits;
+    for (std::vector<Touch>* list : delivering_) {
+        for (Touch& t : *list) {
+            if (t.a != &collider && t.b != &collider) continue;
+            if (t.phase == Phase::Exit) exits.push_back(t);
+            t.a = t.b = nullptr;
+        }
+    }
     // Last, because the notices run game code, which may even turn this collider on again.
-    EndPairsOf(collider, body);
+    EndPairsOf(collider, body, std::move(exits));
 }
 
 void WorldImpl::ColliderChanged(Collider& collider) {
@@ -292,16 +302,19 @@ void WorldImpl::AddStandalone(Collider& c, Rigidbody* carrier) {
     object->setUserIndex2(static_cast<int>(1u << (c.builtLayer_ & 31)));
     if (c.IsController()) {
         object->setUserIndex(kControllerObject);
+        object->setUserIndex3(kMovingFlag);
         object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
         object->forceActivationState(DISABLE_DEACTIVATION);
     } else if (c.isTrigger_) {
         // Triggers stay awake so that they see sleeping bodies come and go.
         object->setUserIndex(kTriggerObject);
+        object->setUserIndex3(kTriggerFlag | (carrier ? kMovingFlag | kCarriedFlag : 0));
         object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
                                   (carrier ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT));
         object->forceActivationState(DISABLE_DEACTIVATION);
     } else {
         object->setUserIndex(kStaticObject);
+        object->setUserIndex3(0);
         object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
         object->forceActivationState(ISLAND_SLEEPING);
     }
@@ -312,7 +325,7 @@ void WorldImpl::AddStandalone(Collider& c, Rigidbody* carrier) {
     c.object_ = object;
     c.listIndex_ = static_cast<std::int32_t>(standalone_.size());
     standalone_.push_back(&c);
-    world_->addCollisionObject(object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    Insert(*object);
 }
 
 void WorldImpl::RemoveStandalone(Collider& c) {
@@ -332,14 +345,23 @@ void WorldImpl::RemoveBodyFromWorld(Rigidbody& body) {
     body.inWorld_ = false;
 }
 
+std::uint32_t WorldImpl::CollisionMask(std::uint32_t layers) const {
+    std::uint32_t mask = 0;
+    for (std::uint32_t bits = layers; bits; bits &= bits - 1) mask |= matrix_[std::countr_zero(bits)];
+    return mask;
+}
+
+void WorldImpl::Insert(btCollisionObject& object) {
+    const auto layers = static_cast<std::uint32_t>(object.getUserIndex2());
+    const int group = static_cast<int>(layers), mask = static_cast<int>(CollisionMask(layers));
+    if (auto* body = btRigidBody::upcast(&object)) world_->addRigidBody(body, group, mask);
+    else world_->addCollisionObject(&object, group, mask);
+}
+
 void WorldImpl::Readd(btCollisionObject& object) {
-    if (auto* body = btRigidBody::upcast(&object)) {
-        world_->removeRigidBody(body);
-        world_->addRigidBody(body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-    } else {
-        world_->removeCollisionObject(&object);
-        world_->addCollisionObject(&object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-    }
+    if (auto* body = btRigidBody::upcast(&object)) world_->removeRigidBody(body);
+    else world_->removeCollisionObject(&object);
+    Insert(object);
 }
 
 void WorldImpl::RebuildBody(Rigidbody& rb) {
@@ -443,6 +465,7 @@ void WorldImpl::RebuildBody(Rigidbody& rb) {
     body.setUserPointer(&rb);
     body.setUserIndex(kBodyObject);
     body.setUserIndex2(static_cast<int>(layers));
+    body.setUserIndex3(kMovingFlag | (rb.isKinematic_ ? 0 : kDynamicFlag));
     body.setFriction(kFriction);
     // setMassProps marks a massless body static: the flags go after it.
     const int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
@@ -466,7 +489,7 @@ void WorldImpl::RebuildBody(Rigidbody& rb) {
     body.updateInertiaTensor();
     rb.seenVersion_ = t.worldVersion();
 
-    world_->addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    Insert(body);
     rb.inWorld_ = true;
     body.activate(true);
     if (!rb.useGravity_ || rb.isKinematic_) body.setGravity(btVector3(0, 0, 0));
@@ -844,43 +867,23 @@ bool WorldImpl::LayersCollide(int a, int b) const {
     return (matrix_[a] >> b) & 1u;
 }
 
-bool WorldImpl::LayerSetsCollide(std::uint32_t a, std::uint32_t b) const {
-    for (std::uint32_t bits = a; bits; bits &= bits - 1) {
-        if (matrix_[std::countr_zero(bits)] & b) return true;
-    }
-    return false;
-}
-
-WorldImpl::Side WorldImpl::SideOf(const btCollisionObject* object) {
-    Side s{static_cast<std::uint32_t>(object->getUserIndex2()), nullptr, false, false, false};
-    switch (object->getUserIndex()) {
-        case kBodyObject: {
-            auto* rb = static_cast<const Rigidbody*>(object->getUserPointer());
-            s.body = rb;
-            s.dynamic = !rb->isKinematic_;
-            s.moving = true;
-            break;
-        }
-        case kTriggerObject: {
-            auto* c = static_cast<const Collider*>(object->getUserPointer());
-            s.body = c->body_;
-            s.trigger = true;
-            s.moving = c->body_ != nullptr;
-            break;
-        }
-        case kControllerObject: s.moving = true; break;
-        default: break;
-    }
-    return s;
-}
+bool WorldImpl::LayerSetsCollide(std::uint32_t a, std::uint32_t b) const { return (CollisionMask(a) & b) != 0; }
 
 bool WorldImpl::PairAllowed(const btCollisionObject* a, const btCollisionObject* b) const {
-    const Side sa = SideOf(a), sb = SideOf(b);
-    if (sa.body && sa.body == sb.body) return false;  // one body's own parts
-    if (!LayerSetsCollide(sa.layers, sb.layers)) return false;
+    const int fa = a->getUserIndex3(), fb = b->getUserIndex3(), both = fa | fb;
+    if (both & kCarriedFlag) {
+        // A trigger carried by a body never sees that body's own parts.
+        auto carrierOf = [](const btCollisionObject* o) -> const void* {
+            if (o->getUserIndex() == kBodyObject) return o->getUserPointer();
+            if (o->getUserIndex() == kTriggerObject) return static_cast<const Collider*>(o->getUserPointer())->body_;
+            return nullptr;
+        };
+        const void* ca = carrierOf(a);
+        if (ca && ca == carrierOf(b)) return false;
+    }
     // Overlaps need something that moves; contacts need something that the solver can push.
-    if (sa.trigger || sb.trigger) return sa.moving || sb.moving;
-    return sa.dynamic || sb.dynamic;
+    if (both & kTriggerFlag) return (both & kMovingFlag) != 0;
+    return (both & kDynamicFlag) != 0;
 }
 
 bool WorldImpl::ChildPairFilter(const btCollisionShape* a, const btCollisionShape* b) {

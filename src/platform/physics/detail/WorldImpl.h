@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/physics/Collider.h"
@@ -15,6 +14,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/detail/PairTable.h"
 #include "platform/scene/Object.h"
 
 namespace qx::platform::detail {
@@ -26,8 +26,16 @@ inline Quaternion ToQuat(const btQuaternion& q) { return Quaternion(q.w(), q.x()
 inline btTransform ToBt(Vector3 p, Quaternion q) { return btTransform(ToBt(q), ToBt(p)); }
 
 // What a Bullet collision object stands for (its user index); the user pointer is the Rigidbody
-// for bodies and the Collider otherwise.
+// for bodies and the Collider otherwise. Its user index 2 holds its layers (one bit each), user
+// index 3 the flags below; its broadphase group and mask are its layers and the layers they
+// collide with.
 enum ObjectKind : int { kNoKind = 0, kBodyObject = 1, kStaticObject = 2, kTriggerObject = 3, kControllerObject = 4 };
+enum ObjectFlags : int {
+    kDynamicFlag = 1,  // the solver moves it
+    kTriggerFlag = 2,
+    kMovingFlag = 4,   // a body, a trigger carried by one, or a controller
+    kCarriedFlag = 8,  // a trigger carried by a body, which it must not see
+};
 
 // Friction each object carries, so that the product Bullet forms for a pair is 0.6.
 inline constexpr float kFriction = 0.7745967f;
@@ -77,6 +85,7 @@ public:
     // The collider a Bullet object's part stands for (index: a compound's child), or null.
     static Collider* ColliderOf(const btCollisionObject* object, int index);
     static Rigidbody* BodyOf(const btCollisionObject* object);
+    static bool IsCompoundBody(const btCollisionObject* object);
     // Where a collider's shape is in the world (centre and rotation).
     static btTransform ShapePose(const Collider& collider);
 
@@ -84,27 +93,12 @@ public:
     bool PairAllowed(const btCollisionObject* a, const btCollisionObject* b) const;
 
 private:
-    struct PairKey {
-        const Collider* a;
-        const Collider* b;
-        bool operator==(const PairKey&) const = default;
-    };
-    struct PairHash {
-        std::size_t operator()(const PairKey& k) const noexcept {
-            auto x = reinterpret_cast<std::uintptr_t>(k.a), y = reinterpret_cast<std::uintptr_t>(k.b);
-            return static_cast<std::size_t>((x >> 4) * 0x9E3779B97F4A7C15ull ^ (y >> 4));
-        }
-    };
-    struct PairState {
-        std::uint32_t seen = 0;   // the step it was last found in
-        std::uint32_t touch = 0;  // its entry in touches_ for that step
-        bool trigger = false;
-    };
     enum class Phase : std::uint8_t { Enter, Stay, Exit, Quiet };
-    // A pair's notice for this step; a is the lower address.
+    // A pair's notice for this step; a is the lower address. A collider that leaves the world
+    // while notices go out is cleared from those still waiting (RemoveCollider).
     struct Touch {
-        Ref<Collider> a, b;
-        std::uint32_t generationA = 0, generationB = 0;
+        Collider* a = nullptr;
+        Collider* b = nullptr;
         std::uint32_t firstContact = 0, contactCount = 0;
         Vector3 impulse{0, 0, 0};           // on a
         Vector3 relativeVelocity{0, 0, 0};  // b's minus a's
@@ -120,12 +114,6 @@ private:
         float force;
     };
 
-    struct Side {
-        std::uint32_t layers;
-        const Rigidbody* body;
-        bool dynamic, trigger, moving;
-    };
-    static Side SideOf(const btCollisionObject* object);
     static bool ChildPairFilter(const btCollisionShape* a, const btCollisionShape* b);
     static void TickCallback(btDynamicsWorld* world, btScalar timeStep);
     void AfterSolve();
@@ -142,7 +130,10 @@ private:
     void DropConstraint(Joint& joint);
     Rigidbody* FindBody(const Collider& c) const;
     void ApplyDamping(Rigidbody& body);
+    // Puts an object into the world, filtered by the layers in its user index 2.
+    void Insert(btCollisionObject& object);
     void Readd(btCollisionObject& object);
+    std::uint32_t CollisionMask(std::uint32_t layers) const;
 
     // Poses.
     void SyncPoses(bool beforeStep);
@@ -157,8 +148,9 @@ private:
     void CheckJoints();
     void Dispatch();
     void DeliverTouch(const Touch& touch, const Collider* removed = nullptr, Rigidbody* removedBody = nullptr);
-    // Ends every pair of a collider leaving the world (body: the one it belonged to).
-    void EndPairsOf(Collider& c, Rigidbody* body);
+    // Ends every pair of a collider leaving the world (body: the one it belonged to), after the
+    // exits of its that were already waiting to go out.
+    void EndPairsOf(Collider& c, Rigidbody* body, std::vector<Touch> ended);
     Vector3 PointVelocityBeforeStep(const Collider& c, Vector3 point) const;
 
     PhysicsWorld& owner_;
@@ -177,8 +169,9 @@ private:
     std::vector<Ref<Joint>> dirtyJoints_;
     std::vector<Ref<Collider>> movedStatics_;
 
-    std::unordered_map<PairKey, PairState, PairHash> pairs_;
+    PairTable pairs_;
     std::vector<Touch> touches_;
+    std::vector<std::vector<Touch>*> delivering_;  // notice lists being sent, innermost last
     std::vector<RawContact> raw_;
     std::vector<ContactPoint> contacts_;
     std::vector<ContactPoint> flipped_;
