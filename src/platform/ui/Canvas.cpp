@@ -145,11 +145,16 @@ void Canvas::Unregister() {
 void Canvas::Awake() { MarkDirty(); }
 
 void Canvas::OnEnable() {
+    RectTransform::PartEnabled(*this);
     Register();
     MarkDirty();
 }
 
-void Canvas::OnDisable() { Unregister(); }
+void Canvas::OnDisable() {
+    RectTransform::PartDisabled(*this);
+    Unregister();
+    MarkDirty();
+}
 
 void Canvas::OnTransformParentChanged() { MarkDirty(); }
 

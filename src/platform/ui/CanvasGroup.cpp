@@ -2,10 +2,14 @@
 
 #include "platform/core/Math.h"
 #include "platform/scene/GameObject.h"
+#include "platform/ui/RectTransform.h"
 
 namespace qx::platform {
 
 void CanvasGroup::SetAlpha(float alpha) { alpha_ = Mathf::Clamp01(alpha); }
+
+void CanvasGroup::OnEnable() { RectTransform::PartEnabled(*this); }
+void CanvasGroup::OnDisable() { RectTransform::PartDisabled(*this); }
 
 namespace {
 template <class Fn>

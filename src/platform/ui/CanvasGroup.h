@@ -24,6 +24,9 @@ public:
     static bool InteractableAt(const GameObject& go);
     static bool BlocksRaycastsAt(const GameObject& go);
 
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     float alpha_ = 1.0f;
     bool interactable_ = true;

@@ -6,6 +6,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/detail/UiWalk.h"
 
 namespace qx::platform {
 namespace {
@@ -25,47 +26,46 @@ Rect Bounds(const Vector2 (&c)[4]) {
 
 void Walk(DrawWalk& w, GameObject& go, float alpha, bool clipped, Rect clip, bool root) {
     if (!go.activeSelf()) return;
-    if (!root) {
-        // A nested canvas that sorts on its own is drawn and hit on its own.
-        if (Canvas* nested = go.GetComponent<Canvas>(); nested && nested->enabled() && nested->overrideSorting()) return;
-    }
-    auto* rt = dynamic_cast<RectTransform*>(&go.transform());
-    const auto& components = go.components();
+    RectTransform* rt = RectTransform::Of(go);
+    if (!rt) return;
+    const UiParts& parts = rt->parts();
+    if (!root && detail::SortsOnItsOwn(go, parts)) return;
     // Groups fade the object's own graphics too; masks clip only what is below the object.
-    for (std::size_t i = 0; i < components.size(); ++i) {
-        auto* group = dynamic_cast<CanvasGroup*>(components[i].get());
-        if (group && group->enabled()) alpha = group->ignoreParentGroups() ? group->alpha() : alpha * group->alpha();
-    }
-    for (std::size_t i = 0; i < components.size(); ++i) {
-        auto* g = dynamic_cast<Graphic*>(components[i].get());
-        if (!g || !g->enabled() || !rt) continue;
-        ++w.depth;
-        UiDrawItem item;
-        item.graphic = g;
-        item.color = g->color() * g->tint();
-        item.color.a *= alpha;
-        if (!(item.color.a > 0)) continue;
-        item.localToCanvas = w.toCanvas * rt->localToWorldMatrix();
-        Vector3 local[4];
-        rt->GetLocalCorners(local);
-        for (int k = 0; k < 4; ++k) item.corners[k] = Vector2(item.localToCanvas * Vector4(local[k], 1.0f));
-        Rect bounds = Bounds(item.corners);
-        if (!bounds.Overlaps(w.canvasRect) && !(bounds.width == 0 && bounds.height == 0)) continue;
-        if (clipped && !bounds.Overlaps(clip)) continue;
-        item.clipped = clipped;
-        item.clip = clip;
-        item.depth = w.depth;
-        w.out.push_back(item);
-    }
-    for (std::size_t i = 0; i < components.size(); ++i) {
-        auto* mask = dynamic_cast<RectMask2D*>(components[i].get());
-        if (!mask || !mask->enabled() || !rt) continue;
+    detail::ForEachPart<CanvasGroup>(go, parts.canvasGroups, [&](CanvasGroup& group) {
+        alpha = group.ignoreParentGroups() ? group.alpha() : alpha * group.alpha();
+    });
+    if (parts.graphics > 0) {
+        const Matrix4 localToCanvas = w.toCanvas * rt->localToWorldMatrix();
+        const Rect& r = rt->laidOutRect();
+        const Vector2 local[4] = {r.min(), {r.xMin(), r.yMax()}, r.max(), {r.xMax(), r.yMin()}};
         Vector2 corners[4];
-        Vector3 local[4];
-        rt->GetLocalCorners(local);
-        Matrix4 m = w.toCanvas * rt->localToWorldMatrix();
-        for (int k = 0; k < 4; ++k) corners[k] = Vector2(m * Vector4(local[k], 1.0f));
-        Rect r = Bounds(corners);
+        for (int k = 0; k < 4; ++k) corners[k] = Vector2(localToCanvas * Vector4(local[k], 0.0f, 1.0f));
+        const Rect bounds = Bounds(corners);
+        const bool shows = (bounds.Overlaps(w.canvasRect) || (bounds.width == 0 && bounds.height == 0)) &&
+                           (!clipped || bounds.Overlaps(clip));
+        detail::ForEachGraphic(go, parts, [&](Graphic& g) {
+            ++w.depth;
+            if (!shows) return;
+            UiDrawItem item;
+            item.graphic = &g;
+            item.color = g.color() * g.tint();
+            item.color.a *= alpha;
+            if (!(item.color.a > 0)) return;
+            item.localToCanvas = localToCanvas;
+            for (int k = 0; k < 4; ++k) item.corners[k] = corners[k];
+            item.clipped = clipped;
+            item.clip = clip;
+            item.depth = w.depth;
+            w.out.push_back(item);
+        });
+    }
+    if (parts.masks > 0) {
+        const Rect& mr = rt->laidOutRect();
+        const Vector2 local[4] = {mr.min(), {mr.xMin(), mr.yMax()}, mr.max(), {mr.xMax(), mr.yMin()}};
+        const Matrix4 m = w.toCanvas * rt->localToWorldMatrix();
+        Vector2 corners[4];
+        for (int k = 0; k < 4; ++k) corners[k] = Vector2(m * Vector4(local[k], 0.0f, 1.0f));
+        const Rect r = Bounds(corners);
         clip = clipped ? clip.Intersect(r) : r;
         clipped = true;
     }

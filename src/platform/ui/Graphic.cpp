@@ -47,7 +47,10 @@ Sequence Graphic::Fade(Color from, Color to, float duration, bool realtime) {
     }
 }
 
+void Graphic::OnEnable() { RectTransform::PartEnabled(*this); }
+
 void Graphic::OnDisable() {
+    RectTransform::PartDisabled(*this);
     // A fade cut short by hiding lands where it was going.
     if (!fade_.running()) return;
     fade_.Stop();
@@ -66,11 +69,13 @@ Canvas* Graphic::canvas() const { return gameObject().GetComponentInParent<Canva
 
 void Graphic::SetLayoutDirty() {
     if (RectTransform::inLayoutPass()) return;
-    auto* rt = dynamic_cast<RectTransform*>(&transform());
+    RectTransform* rt = RectTransform::Of(gameObject());
     if (!rt) return;
-    bool used = gameObject().GetComponent<ContentSizeFitter>() != nullptr;
+    bool used = rt->parts().fitters > 0;
     if (!used) {
-        if (GameObject* parent = gameObject().parent()) used = parent->GetComponent<LayoutGroup>() != nullptr;
+        GameObject* parent = gameObject().parent();
+        const RectTransform* prt = parent ? RectTransform::Of(*parent) : nullptr;
+        used = prt && prt->parts().layoutGroups > 0;
     }
     if (used) rt->MarkLayoutDirty();
 }

@@ -47,6 +47,7 @@ public:
     // Counts changes to what it draws, so a renderer can keep its meshes until they change.
     std::uint32_t version() const { return version_; }
 
+    void OnEnable() override;
     void OnDisable() override;
 
 protected:

@@ -1,5 +1,7 @@
 #include "platform/ui/GraphicRaycaster.h"
 
+#include <cmath>
+
 #include <glm/gtc/matrix_inverse.hpp>
 
 #include "platform/render/Camera.h"
@@ -9,6 +11,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/detail/UiWalk.h"
 
 namespace qx::platform {
 namespace {
@@ -36,39 +39,45 @@ int ModeRank(const Canvas& c) {
 
 // A mask's rectangle in the canvas root's space (its bounding box, should it be rotated).
 Rect MaskRect(const RectTransform& mask, const Matrix4& toCanvas) {
-    Vector3 corners[4];
-    mask.GetWorldCorners(corners);
+    const Rect& r = mask.laidOutRect();
+    const Matrix4 m = toCanvas * mask.localToWorldMatrix();
     Vector2 lo(1e30f), hi(-1e30f);
-    for (const Vector3& c : corners) {
-        Vector2 p(toCanvas * Vector4(c, 1.0f));
+    for (Vector2 c : {r.min(), Vector2(r.xMin(), r.yMax()), r.max(), Vector2(r.xMax(), r.yMin())}) {
+        Vector2 p(m * Vector4(c, 0.0f, 1.0f));
         lo = glm::min(lo, p);
         hi = glm::max(hi, p);
     }
     return Rect::MinMax(lo, hi);
 }
 
+// A point of the canvas plane in a graphic's own space. Graphics lie in their canvas's plane, so
+// the plane-to-plane part of the graphic-to-canvas matrix is all that needs inverting.
+bool CanvasToLocal(const Matrix4& localToCanvas, Vector2 canvasPoint, Vector2& local) {
+    const float a = localToCanvas[0][0], b = localToCanvas[1][0];
+    const float c = localToCanvas[0][1], d = localToCanvas[1][1];
+    const float det = a * d - b * c;
+    if (std::fabs(det) < 1e-12f) return false;
+    const Vector2 p = canvasPoint - Vector2(localToCanvas[3][0], localToCanvas[3][1]);
+    local = Vector2((d * p.x - b * p.y) / det, (a * p.y - c * p.x) / det);
+    return true;
+}
+
 void Walk(HitWalk& w, GameObject& go, bool blocks, bool root) {
     if (!go.activeSelf()) return;
-    if (!root) {
-        // A nested canvas that sorts on its own is drawn and hit on its own.
-        if (Canvas* nested = go.GetComponent<Canvas>(); nested && nested->enabled() && nested->overrideSorting()) return;
-    }
-    const auto& components = go.components();
-    for (std::size_t i = 0; i < components.size(); ++i) {
-        auto* group = dynamic_cast<CanvasGroup*>(components[i].get());
-        if (group && group->enabled()) {
-            blocks = group->ignoreParentGroups() ? group->blocksRaycasts() : blocks && group->blocksRaycasts();
-        }
-    }
-    for (std::size_t i = 0; i < components.size(); ++i) {
-        auto* g = dynamic_cast<Graphic*>(components[i].get());
-        if (!g || !g->enabled()) continue;
+    RectTransform* rt = RectTransform::Of(go);
+    if (!rt) return;
+    const UiParts& parts = rt->parts();
+    if (!root && detail::SortsOnItsOwn(go, parts)) return;
+    detail::ForEachPart<CanvasGroup>(go, parts.canvasGroups, [&](CanvasGroup& group) {
+        blocks = group.ignoreParentGroups() ? group.blocksRaycasts() : blocks && group.blocksRaycasts();
+    });
+    detail::ForEachGraphic(go, parts, [&](Graphic& g) {
         ++w.depth;
-        if (!blocks || !g->raycastTarget()) continue;
-        auto& rt = g->rectTransform();
-        if (w.rayDirection != Vector3(0, 0, 0) && glm::dot(w.rayDirection, rt.forward()) <= 0) continue;
-        Vector2 local(glm::inverse(rt.localToWorldMatrix()) * Vector4(w.world, 1.0f));
-        if (!rt.rect().Contains(local) || !g->IsRaycastLocationValid(local)) continue;
+        if (!blocks || !g.raycastTarget()) return;
+        if (w.rayDirection != Vector3(0, 0, 0) && glm::dot(w.rayDirection, rt->forward()) <= 0) return;
+        Vector2 local;
+        if (!CanvasToLocal(w.toCanvas * rt->localToWorldMatrix(), w.canvasPoint, local)) return;
+        if (!rt->laidOutRect().Contains(local) || !g.IsRaycastLocationValid(local)) return;
         RaycastResult r;
         r.gameObject = &go;
         r.canvas = &w.canvas;
@@ -78,13 +87,9 @@ void Walk(HitWalk& w, GameObject& go, bool blocks, bool root) {
         r.depth = w.depth;
         r.modeRank = w.modeRank;
         w.results.push_back(std::move(r));
-    }
+    });
     // A mask keeps everything below it from being touched outside its rectangle.
-    for (std::size_t i = 0; i < components.size(); ++i) {
-        auto* mask = dynamic_cast<RectMask2D*>(components[i].get());
-        if (!mask || !mask->enabled()) continue;
-        if (!MaskRect(static_cast<RectTransform&>(go.transform()), w.toCanvas).Contains(w.canvasPoint)) return;
-    }
+    if (parts.masks > 0 && !MaskRect(*rt, w.toCanvas).Contains(w.canvasPoint)) return;
     for (std::size_t i = 0; i < go.childCount(); ++i) Walk(w, *go.GetChild(i), blocks, false);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture2D.h"
+#include "platform/ui/RectTransform.h"
 
 namespace qx::platform {
 
@@ -58,6 +59,9 @@ void Image::SetPreserveAspect(bool value) {
     preserveAspect_ = value;
     Changed(false);
 }
+
+void RectMask2D::OnEnable() { RectTransform::PartEnabled(*this); }
+void RectMask2D::OnDisable() { RectTransform::PartDisabled(*this); }
 
 float Image::preferredSize(int axis) const {
     if (sprite_) {

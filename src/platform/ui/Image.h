@@ -60,6 +60,10 @@ private:
 };
 
 // Hides what lies outside its rectangle and keeps touches from reaching it (a scroll view's viewport).
-class RectMask2D : public Component {};
+class RectMask2D : public Component {
+public:
+    void OnEnable() override;
+    void OnDisable() override;
+};
 
 }  // namespace qx::platform

@@ -8,6 +8,16 @@ void LayoutElement::Changed() {
     if (auto* rt = dynamic_cast<RectTransform*>(&transform())) rt->MarkLayoutDirty();
 }
 
+void LayoutElement::OnEnable() {
+    RectTransform::PartEnabled(*this);
+    Changed();
+}
+
+void LayoutElement::OnDisable() {
+    RectTransform::PartDisabled(*this);
+    Changed();
+}
+
 void LayoutElement::SetIgnoreLayout(bool ignore) {
     ignoreLayout_ = ignore;
     Changed();

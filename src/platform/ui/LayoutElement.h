@@ -19,6 +19,8 @@ public:
     virtual float preferredSize(int axis) const { (void)axis; return -1; }
     virtual float flexibleSize(int axis) const { (void)axis; return -1; }
     virtual int layoutPriority() const { return 0; }
+    // Left out of its parent's layout group altogether.
+    virtual bool ignoresLayout() const { return false; }
 };
 
 // Sizes set by the template: overrides what the object's other components would say.
@@ -41,9 +43,10 @@ public:
     float preferredSize(int axis) const override { return preferred_[axis]; }
     float flexibleSize(int axis) const override { return flexible_[axis]; }
     int layoutPriority() const override { return 1; }
+    bool ignoresLayout() const override { return ignoreLayout_; }
 
-    void OnEnable() override { Changed(); }
-    void OnDisable() override { Changed(); }
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     void Changed();

@@ -16,6 +16,16 @@ void LayoutGroup::Changed() {
     if (auto* rt = dynamic_cast<RectTransform*>(&transform())) rt->MarkLayoutDirty();
 }
 
+void LayoutGroup::OnEnable() {
+    RectTransform::PartEnabled(*this);
+    Changed();
+}
+
+void LayoutGroup::OnDisable() {
+    RectTransform::PartDisabled(*this);
+    Changed();
+}
+
 RectTransform& LayoutGroup::rectTransform() const { return static_cast<RectTransform&>(transform()); }
 
 void LayoutGroup::SetPadding(RectOffset padding) {
@@ -32,11 +42,12 @@ const std::vector<RectTransform*>& LayoutGroup::CollectChildren() {
     children_.clear();
     for (const auto& child : gameObject().children()) {
         if (!child->activeSelf()) continue;
-        auto* rt = dynamic_cast<RectTransform*>(&child->transform());
+        RectTransform* rt = RectTransform::Of(*child);
         if (!rt) continue;
-        auto* element = child->GetComponent<LayoutElement>();
-        if (element && element->enabled() && element->ignoreLayout()) continue;
-        children_.push_back(rt);
+        bool ignored = false;
+        const UiParts& parts = rt->parts();
+        for (int i = 0; i < parts.elementCount && !ignored; ++i) ignored = parts.elements[i]->ignoresLayout();
+        if (!ignored) children_.push_back(rt);
     }
     return children_;
 }
@@ -286,6 +297,16 @@ void GridLayoutGroup::SetLayout(int axis) {
 
 void ContentSizeFitter::Changed() {
     if (auto* rt = dynamic_cast<RectTransform*>(&transform())) rt->MarkLayoutDirty();
+}
+
+void ContentSizeFitter::OnEnable() {
+    RectTransform::PartEnabled(*this);
+    Changed();
+}
+
+void ContentSizeFitter::OnDisable() {
+    RectTransform::PartDisabled(*this);
+    Changed();
 }
 
 void ContentSizeFitter::SetHorizontalFit(FitMode mode) {

@@ -36,8 +36,8 @@ public:
     // Called by the layout pass once this object's rectangle is final along `axis`.
     virtual void SetLayout(int axis) = 0;
 
-    void OnEnable() override { Changed(); }
-    void OnDisable() override { Changed(); }
+    void OnEnable() override;
+    void OnDisable() override;
 
 protected:
     void Changed();
@@ -145,8 +145,8 @@ public:
     void SetHorizontalFit(FitMode mode);
     void SetVerticalFit(FitMode mode);
 
-    void OnEnable() override { Changed(); }
-    void OnDisable() override { Changed(); }
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     void Changed();

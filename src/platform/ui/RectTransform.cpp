@@ -1,13 +1,92 @@
 #include "platform/ui/RectTransform.h"
 
+#include <typeinfo>
+
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/LayoutElement.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/detail/LayoutPass.h"
 
 namespace qx::platform {
 namespace {
-RectTransform* RectParent(const RectTransform& rt) { return dynamic_cast<RectTransform*>(rt.parent()); }
+RectTransform* RectParent(const RectTransform& rt) {
+    GameObject* p = rt.gameObject().parent();
+    return p ? RectTransform::Of(*p) : nullptr;
+}
+
+template <class T>
+T* FirstOther(const GameObject& go, const Component& leaving) {
+    for (const auto& c : go.components()) {
+        if (c.get() == &leaving || !c->isActiveAndEnabled()) continue;
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+void Add(Component& part, T*& first, std::uint8_t& count) {
+    if (auto* t = dynamic_cast<T*>(&part)) {
+        if (!first) first = t;
+        ++count;
+    }
+}
+
+template <class T>
+void Remove(Component& part, T*& first, std::uint8_t& count) {
+    auto* t = dynamic_cast<T*>(&part);
+    if (!t || count == 0) return;
+    --count;
+    if (first == t) first = count > 0 ? FirstOther<T>(part.gameObject(), part) : nullptr;
+}
 }  // namespace
+
+RectTransform* RectTransform::Of(GameObject& go) {
+    Transform& t = go.transform();
+    // The type's own identity, not a walk through its bases: RectTransform is final.
+    return typeid(t) == typeid(RectTransform) ? static_cast<RectTransform*>(&t) : nullptr;
+}
+
+const RectTransform* RectTransform::Of(const GameObject& go) { return Of(const_cast<GameObject&>(go)); }
+
+void RectTransform::PartEnabled(Component& part) {
+    RectTransform* rt = Of(part.gameObject());
+    if (!rt) return;
+    UiParts& p = rt->parts_;
+    Add<Graphic>(part, p.graphic, p.graphics);
+    Add<LayoutGroup>(part, p.layoutGroup, p.layoutGroups);
+    Add<ContentSizeFitter>(part, p.fitter, p.fitters);
+    if (auto* e = dynamic_cast<ILayoutElement*>(&part)) {
+        if (p.elementCount < UiParts::kElements) p.elements[p.elementCount++] = e;
+        else p.elementsOverflow = true;
+    }
+    if (dynamic_cast<CanvasGroup*>(&part)) ++p.canvasGroups;
+    if (dynamic_cast<RectMask2D*>(&part)) ++p.masks;
+    if (dynamic_cast<Canvas*>(&part)) ++p.canvases;
+}
+
+void RectTransform::PartDisabled(Component& part) {
+    RectTransform* rt = Of(part.gameObject());
+    if (!rt) return;
+    UiParts& p = rt->parts_;
+    Remove<Graphic>(part, p.graphic, p.graphics);
+    Remove<LayoutGroup>(part, p.layoutGroup, p.layoutGroups);
+    Remove<ContentSizeFitter>(part, p.fitter, p.fitters);
+    if (auto* e = dynamic_cast<ILayoutElement*>(&part)) {
+        for (int i = 0; i < p.elementCount; ++i) {
+            if (p.elements[i] != e) continue;
+            for (int k = i + 1; k < p.elementCount; ++k) p.elements[k - 1] = p.elements[k];
+            --p.elementCount;
+            break;
+        }
+    }
+    if (dynamic_cast<CanvasGroup*>(&part) && p.canvasGroups > 0) --p.canvasGroups;
+    if (dynamic_cast<RectMask2D*>(&part) && p.masks > 0) --p.masks;
+    if (dynamic_cast<Canvas*>(&part) && p.canvases > 0) --p.canvases;
+}
 
 bool RectTransform::inLayoutPass() { return detail::LayoutPass::running(); }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/scene/Object.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Rect.h"
@@ -7,9 +9,27 @@
 namespace qx::platform {
 
 class Canvas;
+class ContentSizeFitter;
+class Graphic;
+class ILayoutElement;
+class LayoutGroup;
 namespace detail {
 class LayoutPass;
 }
+
+// The interface components enabled on one object, kept up to date by the components themselves
+// as they are enabled and disabled, so that walks over a canvas (layout, hit tests, drawing) need
+// not ask every component what it is.
+struct UiParts {
+    static constexpr int kElements = 4;
+    Graphic* graphic = nullptr;  // the first, when there are several
+    LayoutGroup* layoutGroup = nullptr;
+    ContentSizeFitter* fitter = nullptr;
+    ILayoutElement* elements[kElements] = {};
+    std::uint8_t graphics = 0, layoutGroups = 0, fitters = 0, elementCount = 0;
+    std::uint8_t canvasGroups = 0, masks = 0, canvases = 0;
+    bool elementsOverflow = false;  // more layout elements than kElements: walks look at them all
+};
 
 // The transform of interface objects: a rectangle placed relative to its parent's rectangle.
 // anchorMin/anchorMax (0 to 1 of the parent) fix the corners the rectangle follows, sizeDelta is
@@ -20,9 +40,18 @@ class LayoutPass;
 // RectTransform, which runs only after something that changes a size was touched (sizes, anchors,
 // pivots, layout groups, children coming and going, a screen canvas's screen) and at the latest
 // when a rectangle is next read. Moving a rectangle (anchoredPosition) needs no pass.
-class RectTransform : public Transform {
+class RectTransform final : public Transform {
 public:
     RectTransform() = default;
+
+    // The object's transform as a RectTransform, or null (cheap: no cast through the hierarchy).
+    static RectTransform* Of(GameObject& go);
+    static const RectTransform* Of(const GameObject& go);
+
+    const UiParts& parts() const { return parts_; }
+    // Interface components call these from OnEnable and OnDisable.
+    static void PartEnabled(Component& part);
+    static void PartDisabled(Component& part);
 
     Vector2 anchorMin() const { return anchorMin_; }
     Vector2 anchorMax() const { return anchorMax_; }
@@ -53,6 +82,9 @@ public:
 
     // In local units, relative to the pivot.
     Rect rect() const;
+    // The rectangle as the last layout pass left it, without looking for a pending pass: for
+    // walks over a hierarchy that called EnsureLayout once at the top.
+    const Rect& laidOutRect() const { return rect_; }
     // Bottom-left, top-left, top-right, bottom-right.
     void GetLocalCorners(Vector3 corners[4]) const;
     void GetWorldCorners(Vector3 corners[4]) const;
@@ -99,6 +131,7 @@ private:
     float flexible_[2] = {0, 0};
     bool layoutDirty_ = true;  // read on layout roots only
     Ref<RectTransform> lastRoot_;  // the hierarchy it was last laid out in, told when it leaves
+    UiParts parts_;
 };
 
 }  // namespace qx::platform

@@ -113,14 +113,27 @@ const TextLayout& Text::layout() const {
 }
 
 float Text::preferredWidth() const {
-    Measure(scratch_, -1);
-    return scratch_.width();
+    const std::uint32_t generation = TextMetrics::generation();
+    if (widthFor_ != content_ || widthGeneration_ != generation) {
+        Measure(scratch_, -1);
+        preferredWidth_ = scratch_.width();
+        widthFor_ = content_;
+        widthGeneration_ = generation;
+    }
+    return preferredWidth_;
 }
 
 float Text::preferredHeight() const {
-    float wrap = horizontalOverflow_ == HorizontalWrapMode::Wrap ? rectTransform().rect().width : -1;
-    Measure(scratch_, wrap);
-    return scratch_.height();
+    const float wrap = horizontalOverflow_ == HorizontalWrapMode::Wrap ? rectTransform().rect().width : -1;
+    const std::uint32_t generation = TextMetrics::generation();
+    if (heightFor_ != content_ || heightGeneration_ != generation || heightWidth_ != wrap) {
+        Measure(scratch_, wrap);
+        preferredHeight_ = scratch_.height();
+        heightFor_ = content_;
+        heightGeneration_ = generation;
+        heightWidth_ = wrap;
+    }
+    return preferredHeight_;
 }
 
 void Text::CalculateLayoutInput(int axis) { preferred_[axis] = axis == 0 ? preferredWidth() : preferredHeight(); }

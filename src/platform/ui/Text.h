@@ -80,6 +80,11 @@ private:
     mutable std::uint32_t layoutFor_ = 0, layoutGeneration_ = 0;
     mutable Rect layoutRect_;
     mutable TextLayout scratch_;
+    // Preferred sizes, kept for one content version, measurer generation and (for the height) width.
+    mutable std::uint32_t widthFor_ = 0, widthGeneration_ = 0;
+    mutable float preferredWidth_ = 0;
+    mutable std::uint32_t heightFor_ = 0, heightGeneration_ = 0;
+    mutable float heightWidth_ = -2, preferredHeight_ = 0;
 };
 
 }  // namespace qx::platform

@@ -15,15 +15,7 @@ namespace {
 int g_depth = 0;  // passes in progress (a pass never starts another, but reads inside it are fine)
 RectTransform* g_root = nullptr;
 
-RectTransform* AsRect(GameObject& go) { return dynamic_cast<RectTransform*>(&go.transform()); }
-
-template <class T>
-T* Enabled(GameObject& go) {
-    for (const auto& c : go.components()) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t && c->enabled()) return t;
-    }
-    return nullptr;
-}
+RectTransform* AsRect(GameObject& go) { return RectTransform::Of(go); }
 
 // Highest priority wins; ties take the largest value; values below 0 say nothing.
 struct Pick {
@@ -50,9 +42,8 @@ void LayoutPass::Run(RectTransform& root) {
     g_root = &root;
     root.layoutDirty_ = false;
     if (root.lastRoot_.get() != &root) root.lastRoot_ = &root;
-    if (Canvas* canvas = Enabled<Canvas>(root.gameObject()); canvas && canvas->renderMode() != RenderMode::WorldSpace) {
-        canvas->ApplyScreenPose(root);
-    }
+    Canvas* canvas = root.gameObject().GetComponent<Canvas>();
+    if (canvas && canvas->enabled() && canvas->renderMode() != RenderMode::WorldSpace) canvas->ApplyScreenPose(root);
     for (int axis = 0; axis < 2; ++axis) {
         CalculateInputs(root, axis);
         Place(root, axis, 0, 0, false);
@@ -68,14 +59,21 @@ void LayoutPass::CalculateInputs(RectTransform& node, int axis) {
         if (RectTransform* rt = AsRect(*child)) CalculateInputs(*rt, axis);
     }
     Pick min{0}, preferred{0}, flexible{0};
-    for (const auto& c : go.components()) {
-        auto* element = dynamic_cast<ILayoutElement*>(c.get());
-        if (!element || !c->enabled()) continue;
-        element->CalculateLayoutInput(axis);
-        int p = element->layoutPriority();
-        min.Offer(element->minSize(axis), p);
-        preferred.Offer(element->preferredSize(axis), p);
-        flexible.Offer(element->flexibleSize(axis), p);
+    auto offer = [&](ILayoutElement& element) {
+        element.CalculateLayoutInput(axis);
+        int p = element.layoutPriority();
+        min.Offer(element.minSize(axis), p);
+        preferred.Offer(element.preferredSize(axis), p);
+        flexible.Offer(element.flexibleSize(axis), p);
+    };
+    const UiParts& parts = node.parts_;
+    if (parts.elementsOverflow) {
+        for (const auto& c : go.components()) {
+            auto* element = dynamic_cast<ILayoutElement*>(c.get());
+            if (element && c->enabled()) offer(*element);
+        }
+    } else {
+        for (int i = 0; i < parts.elementCount; ++i) offer(*parts.elements[i]);
     }
     node.min_[axis] = min.value;
     node.preferred_[axis] = std::max(min.value, preferred.value);
@@ -85,7 +83,7 @@ void LayoutPass::CalculateInputs(RectTransform& node, int axis) {
 void LayoutPass::Place(RectTransform& node, int axis, float parentMin, float parentSize, bool hasParent) {
     GameObject& go = node.gameObject();
     const float anchorSpan = node.anchorMax_[axis] - node.anchorMin_[axis];
-    if (ContentSizeFitter* fitter = Enabled<ContentSizeFitter>(go)) {
+    if (ContentSizeFitter* fitter = node.parts_.fitter) {
         ContentSizeFitter::FitMode mode = fitter->fit(axis);
         if (mode != ContentSizeFitter::FitMode::Unconstrained) {
             float size = mode == ContentSizeFitter::FitMode::MinSize ? node.min_[axis] : node.preferred_[axis];
@@ -108,7 +106,7 @@ void LayoutPass::Place(RectTransform& node, int axis, float parentMin, float par
         node.rect_.y = -node.pivot_.y * size;
         node.rect_.height = size;
     }
-    if (LayoutGroup* group = Enabled<LayoutGroup>(go)) group->SetLayout(axis);
+    if (LayoutGroup* group = node.parts_.layoutGroup) group->SetLayout(axis);
     const float min = axis == 0 ? node.rect_.x : node.rect_.y;
     for (const auto& child : go.children()) {
         RectTransform* rt = AsRect(*child);
