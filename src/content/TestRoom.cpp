@@ -120,7 +120,7 @@ void BuildTestRoom(Scene&) {
     light.ambientMode = AmbientMode::Trilight;
     light.ambientSkyColor = Color(0.34f, 0.35f, 0.40f);
     light.ambientEquatorColor = Color(0.24f, 0.23f, 0.22f);
-    light.ambientGroundColor = Color(0.22f, 0.21f, 0.2f);
+    light.ambientGroundColor = Color(0.36f, 0.33f, 0.30f);  // light thrown back up by the floor
 
     const int stageLayer = 30;
     auto wallScreen = FilmedStage(stageLayer);

@@ -58,6 +58,7 @@ uniform float uGloss;
 uniform vec4 uFog;  // rgb, density (0: none)
 
 float ShadowAt() {
+    if (vShadow.w <= 0.0) return 1.0;  // behind the light's view (above a lamp looking down)
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
     float lit = 0.0;
