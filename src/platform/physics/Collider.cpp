@@ -83,9 +83,18 @@ Vector3 Collider::ClosestPoint(Vector3 position) const {
         Bounds b = bounds();
         return glm::clamp(position, b.min(), b.max());
     }
+    const btTransform pose = detail::WorldImpl::ShapePose(*this);
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        // Exact, corners included (the solver's box rounds them by its margin).
+        const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+        btVector3 local = pose.invXform(ToBt(position));
+        local.setMax(-half);
+        local.setMin(half);
+        return ToVec(pose(local));
+    }
     btGjkEpaSolver2::sResults results;
-    const btScalar distance = btGjkEpaSolver2::SignedDistance(ToBt(position), 0, static_cast<const btConvexShape*>(shape),
-                                                              detail::WorldImpl::ShapePose(*this), results);
+    const btScalar distance =
+        btGjkEpaSolver2::SignedDistance(ToBt(position), 0, static_cast<const btConvexShape*>(shape), pose, results);
     if (distance <= 0 || results.status != btGjkEpaSolver2::sResults::Separated) return position;
     return ToVec(results.witnesses[0]);
 }
