@@ -109,6 +109,23 @@ TEST_F(Render, ARenderTargetsColoursReachAQuadThatShowsIt) {
     EXPECT_TRUE(Near(Average(*picture, 2, 2), Color::red()));
 }
 
+TEST_F(Render, AScreenShowingTheCameraThatFilmsItShowsItsPlainColour) {
+    Camera& camera = MakeCamera({0, 0, 0}, {0, 0, 1}, Color::blue());
+    camera.targetTexture = RenderTexture::Create(64, 64);
+    auto panel = Unlit(Color::red());
+    panel->SetMainTexture(camera.targetTexture);
+    GameObject* quad = CreatePrimitive(PrimitiveType::Quad, "Mirror");
+    quad->transform().SetPosition({0, 0, 2});
+    quad->GetComponent<MeshRenderer>()->SetSharedMaterial(panel);
+    world().Frame();
+    world().Frame();
+    auto picture = Texture2D::Create(64, 64, TextureFormat::RGB24);
+    RenderTexture::SetActive(camera.targetTexture.get());
+    ASSERT_TRUE(picture->ReadPixels(0, 0, 64, 64, 0, 0));
+    RenderTexture::SetActive(nullptr);
+    EXPECT_TRUE(Near(Average(*picture, 32, 32), Color::red())) << "a texture is never read while it is drawn into";
+}
+
 TEST_F(Render, EmissionMakesASurfaceBrightInTheDark) {
     RenderSettings::Current().ambientSkyColor = Color::black();
     auto material = Material::Create("Standard");

@@ -219,6 +219,7 @@ void GlRenderer::Impl::DrawCamera(RenderWorld& world, Camera& camera, bool gathe
     if (vw <= 0 || vh <= 0) return;
 
     world.SetCurrentCamera(&camera);
+    drawingInto = camera.targetTexture.get();
     const Matrix4 viewProjection = camera.viewProjectionMatrix();
     const Transform& ct = camera.transform();
     cameraPosition = ct.position();
@@ -262,6 +263,7 @@ void GlRenderer::Impl::DrawCamera(RenderWorld& world, Camera& camera, bool gathe
     glViewport(0, 0, tw, th);
     RunPasses(world, &camera, tw, th);
     if (camera.targetTexture) camera.targetTexture->MarkRendered();
+    drawingInto = nullptr;
 }
 
 void GlRenderer::Impl::RunPasses(RenderWorld& world, Camera* camera, int width, int height) {
@@ -427,7 +429,10 @@ void GlRenderer::Impl::BindMaterial(const Material& material, bool forceUnlit) {
     material.TryGetVector(ShaderProperty::MainTexST(), st);
     glUniform4f(u.mainTexST, st.x, st.y, st.z, st.w);
     glActiveTexture(GL_TEXTURE0);
-    const unsigned name = resources.Bind(material.GetTexturePointer(ShaderProperty::MainTex()));
+    // A screen that shows the very camera drawing it would read what is being written.
+    const Texture* texture = material.GetTexturePointer(ShaderProperty::MainTex());
+    if (drawingInto && texture == drawingInto) texture = nullptr;
+    const unsigned name = resources.Bind(texture);
     glUniform1i(u.hasTexture, name != 0 ? 1 : 0);
     Color e(0, 0, 0, 0);
     if (material.IsKeywordEnabled(ShaderProperty::Emission())) e = material.GetColor(ShaderProperty::EmissionColor());

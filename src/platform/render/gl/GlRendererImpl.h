@@ -20,6 +20,7 @@ class LineRenderer;
 class Material;
 class Mesh;
 class ParticleSystem;
+class RenderTexture;
 class Renderer;
 class RenderWorld;
 }  // namespace qx::platform
@@ -105,6 +106,7 @@ struct GlRenderer::Impl {
     static constexpr std::size_t kStreamQuads = 16384;
 
     const Material* boundMaterial = nullptr;
+    const RenderTexture* drawingInto = nullptr;  // the camera's target, never sampled while drawn
     bool boundUnlit = false;
     Vector3 cameraForward{0, 0, 1}, cameraPosition{0, 0, 0}, cameraRight{1, 0, 0}, cameraUp{0, 1, 0};
     int drawCalls = 0;
