@@ -11,7 +11,12 @@
 namespace qx::platform {
 namespace {
 Engine* g_current = nullptr;
+// Live engines, oldest first: the newest is current, whatever order they are destroyed in.
+std::vector<Engine*>& Live() {
+    static std::vector<Engine*> live;
+    return live;
 }
+}  // namespace
 
 template <class F>
 void Engine::ForEachModule(F&& call) {
@@ -19,7 +24,8 @@ void Engine::ForEachModule(F&& call) {
     for (std::size_t i = 0; i < modules_.size(); ++i) call(*modules_[i]);
 }
 
-Engine::Engine() : previous_(g_current), scheduler_(*this) {
+Engine::Engine() : scheduler_(*this) {
+    Live().push_back(this);
     g_current = this;
     scenes_ = std::make_unique<SceneManager>(*this);
 }
@@ -30,7 +36,8 @@ Engine::~Engine() {
     scenes_.reset();
     FlushDestroy();
     modules_.clear();
-    g_current = previous_;
+    std::erase(Live(), this);
+    g_current = Live().empty() ? nullptr : Live().back();
 }
 
 Engine& Engine::Current() {

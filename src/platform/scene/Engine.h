@@ -117,7 +117,6 @@ private:
     void DestroyComponentNow(Component& c);
     void NotifyDestroyTree(GameObject& go);
 
-    Engine* previous_;
     TimeState time_;
     Scheduler scheduler_;  // before the scenes: it outlives their components
     std::vector<std::unique_ptr<EngineModule>> modules_;

@@ -289,3 +289,16 @@ TEST(Scenes, PersistentObjectsSurviveASingleLoad) {
     EXPECT_TRUE(ref);
     EXPECT_FALSE(droppedRef);
 }
+
+TEST(Engines, TheNewestLiveEngineIsCurrentWhateverOrderTheyGo) {
+    auto a = std::make_unique<Engine>();
+    auto b = std::make_unique<Engine>();
+    EXPECT_EQ(&Engine::Current(), b.get());
+    a.reset();
+    EXPECT_EQ(&Engine::Current(), b.get());
+    auto c = std::make_unique<Engine>();
+    c.reset();
+    EXPECT_EQ(&Engine::Current(), b.get());
+    b.reset();
+    EXPECT_EQ(Engine::CurrentOrNull(), nullptr);
+}
