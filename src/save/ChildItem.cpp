@@ -1,0 +1,29 @@
+#include "save/ChildItem.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/codec/Json.h"
+#include "platform/scene/Transform.h"
+#include "save/SaveKeys.h"
+
+namespace qx::save_management {
+
+namespace Json = platform::Json;
+
+void ChildItem::ToData(nlohmann::ordered_json& data) {
+    if (!target) throw std::runtime_error("'" + id + "' has no part to save");
+    nlohmann::ordered_json pose = nlohmann::ordered_json::object();
+    pose["pos"] = Json::FromVector3(target->position());
+    pose["rot"] = Json::FromQuaternion(target->rotation());
+    AddKey(data, id, std::move(pose));
+}
+
+void ChildItem::FromData(const nlohmann::ordered_json& data) {
+    const auto& pose = RequireKey(data, id);
+    if (!pose.is_object()) throw platform::DecodeError("'" + id + "' is not an object");
+    platform::Vector3 pos = Json::ToVector3(RequireKey(pose, "pos"));
+    platform::Quaternion rot = Json::ToQuaternion(RequireKey(pose, "rot"));
+    if (target) target->SetPositionAndRotation(pos, rot);
+}
+
+}  // namespace qx::save_management

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/scene/Component.h"
+
+namespace qx::world {
+
+// The player's pointer interaction: picking, carrying and the tools. End() stops whatever drag
+// or interaction is in progress.
+class Raycast : public platform::Component {
+public:
+    virtual void End() {}
+};
+
+}  // namespace qx::world
