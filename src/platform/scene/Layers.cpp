@@ -9,9 +9,7 @@ std::array<std::string, Layers::kCount>& Names() {
     static std::array<std::string, Layers::kCount> names = [] {
         std::array<std::string, Layers::kCount> n;
         n[Layers::kDefault] = "Default";
-        n[1] = "TransparentFX";
         n[Layers::kIgnoreRaycast] = "Ignore Raycast";
-        n[4] = "Water";
         n[Layers::kUI] = "UI";
         n[Layers::kFitted] = "Fitted";
         return n;

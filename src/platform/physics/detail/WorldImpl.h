@@ -37,6 +37,8 @@ enum ObjectFlags : int {
     kCarriedFlag = 8,  // a trigger carried by a body, which it must not see
 };
 
+inline bool SameVector(Vector3 a, Vector3 b) { return glm::length(a - b) <= 1e-6f * (1.0f + glm::length(a)); }
+
 // Friction each object carries, so that the product Bullet forms for a pair is 0.6.
 inline constexpr float kFriction = 0.7745967f;
 // Contacts count from this separation on (metres), so touching shows before the shapes meet.
@@ -50,7 +52,6 @@ public:
     WorldImpl& operator=(const WorldImpl&) = delete;
 
     btDiscreteDynamicsWorld& world() { return *world_; }
-    PhysicsWorld& owner() { return owner_; }
 
     // Components join and leave; changes are applied before the next step or query.
     void AddBody(Rigidbody& body);
@@ -84,12 +85,10 @@ public:
 
     // The collider a Bullet object's part stands for (index: a compound's child), or null.
     static Collider* ColliderOf(const btCollisionObject* object, int index);
-    static Rigidbody* BodyOf(const btCollisionObject* object);
     static bool IsCompoundBody(const btCollisionObject* object);
     // Where a collider's shape is in the world (centre and rotation).
     static btTransform ShapePose(const Collider& collider);
 
-    float stepLength() const { return stepLength_; }
     bool PairAllowed(const btCollisionObject* a, const btCollisionObject* b) const;
 
 private:
