@@ -90,6 +90,7 @@ TEST(Switches, AMaterialSwitchSwapsMaterialsAndATapPlaysTheMatchingSound) {
 }
 
 TEST(ToggleEffects, MovingTheSelectionInAGroupAnnouncesTheNewOneOnceAndRecoloursBoth) {
+    std::string error;
     UiWorld world;
     Canvas& canvas = world.MakeCanvas();
     auto& group = canvas.gameObject().AddComponent<ToggleGroup>();
@@ -102,7 +103,7 @@ TEST(ToggleEffects, MovingTheSelectionInAGroupAnnouncesTheNewOneOnceAndRecolours
     EXPECT_EQ(LabelColor(a), a.selectedTextColor);
     EXPECT_EQ(LabelColor(b), b.normalTextColor);
 
-    ASSERT_TRUE(UiDriver::Tap(b.gameObject()));
+    ASSERT_TRUE(UiDriver::Tap(b.gameObject(), &error)) << error;
     EXPECT_EQ(selectedA, 0);
     EXPECT_EQ(selectedB, 1);
     EXPECT_EQ(LabelColor(a), a.normalTextColor);
@@ -110,6 +111,7 @@ TEST(ToggleEffects, MovingTheSelectionInAGroupAnnouncesTheNewOneOnceAndRecolours
 }
 
 TEST(ToggleEffects, SettingOnWithoutNotifyRaisesNothing) {
+    std::string error;
     UiWorld world;
     Canvas& canvas = world.MakeCanvas();
     auto& group = canvas.gameObject().AddComponent<ToggleGroup>();
@@ -125,12 +127,13 @@ TEST(ToggleEffects, SettingOnWithoutNotifyRaisesNothing) {
     EXPECT_EQ(selected, 0);
     EXPECT_EQ(changed, 0);
     // Turning it off by a tap and on again announces it: oldValue kept up.
-    ASSERT_TRUE(UiDriver::Tap(a.gameObject()));
-    ASSERT_TRUE(UiDriver::Tap(a.gameObject()));
+    ASSERT_TRUE(UiDriver::Tap(a.gameObject(), &error)) << error;
+    ASSERT_TRUE(UiDriver::Tap(a.gameObject(), &error)) << error;
     EXPECT_EQ(selected, 1);
 }
 
 TEST(RestoreText, CancellingAnEditKeepsTheTextTypedSoFar) {
+    std::string error;
     UiWorld world;
     Canvas& canvas = world.MakeCanvas();
     RectTransform& rt = UiWorld::Box(canvas, "Name", {0.5f, 0.5f}, {200, 30});
@@ -140,14 +143,14 @@ TEST(RestoreText, CancellingAnEditKeepsTheTextTypedSoFar) {
     field.SetText("Room");
     rt.gameObject().AddComponent<RestoreText>();
 
-    ASSERT_TRUE(UiDriver::Tap(rt.gameObject()));
+    ASSERT_TRUE(UiDriver::Tap(rt.gameObject(), &error)) << error;
     UiDriver::Type(field, " 42");
     UiDriver::PressKey(KeyCode::Escape);  // the keyboard closed with the back key
     EXPECT_TRUE(field.wasCanceled());
     EXPECT_EQ(field.text(), "Room 42");
 
     // A cancelled edit that changed nothing changes nothing.
-    ASSERT_TRUE(UiDriver::Tap(rt.gameObject()));
+    ASSERT_TRUE(UiDriver::Tap(rt.gameObject(), &error)) << error;
     UiDriver::PressKey(KeyCode::Escape);
     EXPECT_EQ(field.text(), "Room 42");
 }

@@ -175,6 +175,34 @@ TEST(Pointer, AShortWobbleIsATapButADragScrollsInsteadOfClicking) {
     EXPECT_NEAR(scroll.verticalNormalizedPosition(), 1, 1e-4f);
 }
 
+TEST(Pointer, TheWheelScrollsWhatIsUnderTheMouseAndPositionsCanBeSet) {
+    UiWorld world;
+    Canvas& canvas = world.MakeCanvas();
+    RectTransform& view = UiWorld::Box(canvas, "View", {0.5f, 0.5f}, {200, 200});
+    view.gameObject().AddComponent<Image>();
+    auto& scroll = view.gameObject().AddComponent<ScrollRect>();
+    scroll.movementType = ScrollRect::MovementType::Clamped;
+    RectTransform& content = UiWorld::Box(view, "Content", {0.5f, 1}, {200, 600});
+    content.SetPivot({0.5f, 1});
+    scroll.SetContent(&content);
+    std::vector<Vector2> reported;
+    scroll.onValueChanged.AddListener([&](Vector2 p) { reported.push_back(p); });
+    world.Frame();
+
+    Input::state().PushMousePosition(UiWorld::Center(view));
+    Input::state().PushMouseScroll({0, -3});  // three steps down
+    world.Frame();
+    EXPECT_NEAR(content.anchoredPosition().y, 3 * scroll.scrollSensitivity, 1e-3f);
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_NEAR(reported[0].y, 1 - 60.0f / 400.0f, 1e-4f);
+
+    scroll.SetVerticalNormalizedPosition(0);  // the bottom
+    EXPECT_NEAR(content.anchoredPosition().y, 400, 1e-3f);
+    Input::state().PushMouseScroll({0, -5});
+    world.Frame();
+    EXPECT_NEAR(content.anchoredPosition().y, 400, 1e-3f);  // no further than the end
+}
+
 TEST(Pointer, RealTouchesTakeAFrameForEachChange) {
     UiWorld world;
     Canvas& canvas = world.MakeCanvas();

@@ -48,6 +48,7 @@ InputField& MakeField(Component& parent, FieldRig& rig, Vector2 position = {0, 0
 }  // namespace
 
 TEST(Toggles, GroupKeepsOneOnAndReportsBothChanges) {
+    std::string error;
     UiWorld world;
     Canvas& canvas = world.MakeCanvas();
     auto& group = canvas.gameObject().AddComponent<ToggleGroup>();
@@ -58,19 +59,19 @@ TEST(Toggles, GroupKeepsOneOnAndReportsBothChanges) {
     a.onValueChanged.AddListener([&](bool on) { log.push_back(std::string("A:") + (on ? "on" : "off")); });
     b.onValueChanged.AddListener([&](bool on) { log.push_back(std::string("B:") + (on ? "on" : "off")); });
 
-    ASSERT_TRUE(UiDriver::Tap(b.gameObject()));
+    ASSERT_TRUE(UiDriver::Tap(b.gameObject(), &error)) << error;
     EXPECT_TRUE(b.isOn());
     EXPECT_FALSE(a.isOn());
     EXPECT_EQ(log, (std::vector<std::string>{"A:off", "B:on"}));
 
     // The last one on stays on when the group may not be empty, and nothing is reported.
     log.clear();
-    ASSERT_TRUE(UiDriver::Tap(b.gameObject()));
+    ASSERT_TRUE(UiDriver::Tap(b.gameObject(), &error)) << error;
     EXPECT_TRUE(b.isOn());
     EXPECT_TRUE(log.empty());
 
     group.allowSwitchOff = true;
-    ASSERT_TRUE(UiDriver::Tap(b.gameObject()));
+    ASSERT_TRUE(UiDriver::Tap(b.gameObject(), &error)) << error;
     EXPECT_FALSE(b.isOn());
     EXPECT_EQ(log, (std::vector<std::string>{"B:off"}));
 }
@@ -141,6 +142,7 @@ TEST(Sliders, PressingAndDraggingFollowThePointer) {
 }
 
 TEST(InputFields, TypingEditingAndEndingAnEdit) {
+    std::string error;
     FieldRig rig;  // outlives the world, whose teardown ends the edit
     UiWorld world;
     Canvas& canvas = world.MakeCanvas();
@@ -149,7 +151,7 @@ TEST(InputFields, TypingEditingAndEndingAnEdit) {
     Text* placeholder = dynamic_cast<Text*>(field.placeholder());
     EXPECT_TRUE(placeholder->enabled());
 
-    ASSERT_TRUE(UiDriver::Tap(field.gameObject()));
+    ASSERT_TRUE(UiDriver::Tap(field.gameObject(), &error)) << error;
     EXPECT_TRUE(field.isFocused());
     UiDriver::Type(field, "ab");
     UiDriver::PressKey(KeyCode::Left);
@@ -161,7 +163,7 @@ TEST(InputFields, TypingEditingAndEndingAnEdit) {
     EXPECT_EQ(field.textComponent()->text(), "a");
 
     // Tapping something else ends the edit, not cancelled.
-    ASSERT_TRUE(UiDriver::Tap(elsewhere.gameObject()));
+    ASSERT_TRUE(UiDriver::Tap(elsewhere.gameObject(), &error)) << error;
     EXPECT_FALSE(field.isFocused());
     EXPECT_FALSE(field.wasCanceled());
     EXPECT_EQ(rig.log, (std::vector<std::string>{"change:a", "change:ab", "change:aXb", "change:ab", "change:a", "end:a"}));
@@ -236,6 +238,7 @@ TEST(InputFields, ContentTypesAndTheCharacterLimitKeepTheText) {
 }
 
 TEST(Dropdowns, ChoosingAnOptionFromTheOpenList) {
+    std::string error;
     UiWorld world;
     Canvas& canvas = world.MakeCanvas();
     RectTransform& rt = UiWorld::Box(canvas, "Dropdown", {0.5f, 0.5f}, {160, 30});
@@ -247,19 +250,19 @@ TEST(Dropdowns, ChoosingAnOptionFromTheOpenList) {
     dropdown.onValueChanged.AddListener([&](int v) { chosen.push_back(v); });
     EXPECT_EQ(dropdown.captionText()->text(), "Low");
 
-    ASSERT_TRUE(UiDriver::Tap(dropdown.gameObject()));
+    ASSERT_TRUE(UiDriver::Tap(dropdown.gameObject(), &error)) << error;
     ASSERT_TRUE(dropdown.isExpanded());
     auto canvases = UiDriver::OverlayCanvases();
     GameObject* high = UiDriver::FindClickable(canvases, "High");
     ASSERT_NE(high, nullptr);
-    ASSERT_TRUE(UiDriver::Tap(*high));
+    ASSERT_TRUE(UiDriver::Tap(*high, &error)) << error;
     EXPECT_FALSE(dropdown.isExpanded());
     EXPECT_EQ(dropdown.value(), 2);
     EXPECT_EQ(dropdown.captionText()->text(), "High");
     EXPECT_EQ(chosen, std::vector<int>{2});
 
     // A tap beside the open list closes it without a choice.
-    ASSERT_TRUE(UiDriver::Tap(dropdown.gameObject()));
+    ASSERT_TRUE(UiDriver::Tap(dropdown.gameObject(), &error)) << error;
     world.Frame();
     RectTransform& beside = UiWorld::Box(canvas, "Beside", {0, 0}, {10, 10}, {20, 20});
     beside.gameObject().AddComponent<Image>();
