@@ -27,9 +27,7 @@ void ForEachReceiver(Collider& collider, Rigidbody* body, const F& f) {
 }  // namespace
 
 bool WorldImpl::IsCompoundBody(const btCollisionObject* object) {
-    if (object->getUserIndex() != kBodyObject) return false;
-    const auto* rb = static_cast<const Rigidbody*>(object->getUserPointer());
-    return rb->ownShape_ && rb->ownShape_->isCompound();
+    return object->getUserIndex() == kBodyObject && (object->getUserIndex3() & kCompoundFlag);
 }
 
 Vector3 WorldImpl::PointVelocityBeforeStep(const Collider& c, Vector3 point) const {

@@ -283,10 +283,11 @@ void WorldImpl::RebuildBody(Rigidbody& rb) {
                                             bodyScale.z != 0 ? rb.comOffset_.z / bodyScale.z : 0);
 
     rb.layerBits_ = layers;
-    body.setUserPointer(&rb);
+    // One collider: the object names it, so contacts find it without visiting the body.
+    body.setUserPointer(single ? static_cast<void*>(parts[0].c) : static_cast<void*>(&rb));
     body.setUserIndex(kBodyObject);
     body.setUserIndex2(static_cast<int>(layers));
-    body.setUserIndex3(kMovingFlag | (rb.isKinematic_ ? 0 : kDynamicFlag));
+    body.setUserIndex3(kMovingFlag | (rb.isKinematic_ ? 0 : kDynamicFlag) | (single ? 0 : kCompoundFlag));
     body.setFriction(kFriction);
     // setMassProps marks a massless body static: the flags go after it.
     const int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);

@@ -295,8 +295,10 @@ bool WorldImpl::PairAllowed(const btCollisionObject* a, const btCollisionObject*
     if (both & kCarriedFlag) {
         // A trigger carried by a body never sees that body's own parts.
         auto carrierOf = [](const btCollisionObject* o) -> const void* {
-            if (o->getUserIndex() == kBodyObject) return o->getUserPointer();
-            if (o->getUserIndex() == kTriggerObject) return static_cast<const Collider*>(o->getUserPointer())->body_;
+            if (o->getUserIndex() == kBodyObject && (o->getUserIndex3() & kCompoundFlag)) return o->getUserPointer();
+            if (o->getUserIndex() == kBodyObject || o->getUserIndex() == kTriggerObject) {
+                return static_cast<const Collider*>(o->getUserPointer())->body_;
+            }
             return nullptr;
         };
         const void* ca = carrierOf(a);
@@ -317,10 +319,9 @@ bool WorldImpl::ChildPairFilter(const btCollisionShape* a, const btCollisionShap
 Collider* WorldImpl::ColliderOf(const btCollisionObject* object, int index) {
     switch (object->getUserIndex()) {
         case kBodyObject: {
+            if (!(object->getUserIndex3() & kCompoundFlag)) return static_cast<Collider*>(object->getUserPointer());
             auto* rb = static_cast<Rigidbody*>(object->getUserPointer());
             const auto& list = rb->colliders_;
-            if (list.empty() || !list[0]->shape_) return nullptr;
-            if (!rb->ownShape_ || !rb->ownShape_->isCompound()) return list[0];
             if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
             Collider* c = list[static_cast<std::size_t>(index)];
             return c->childIndex_ == index ? c : nullptr;

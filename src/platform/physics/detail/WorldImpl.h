@@ -25,16 +25,17 @@ inline btQuaternion ToBt(Quaternion q) { return btQuaternion(q.x, q.y, q.z, q.w)
 inline Quaternion ToQuat(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
 inline btTransform ToBt(Vector3 p, Quaternion q) { return btTransform(ToBt(q), ToBt(p)); }
 
-// What a Bullet collision object stands for (its user index); the user pointer is the Rigidbody
-// for bodies and the Collider otherwise. Its user index 2 holds its layers (one bit each), user
-// index 3 the flags below; its broadphase group and mask are its layers and the layers they
-// collide with.
+// What a Bullet collision object stands for (its user index); the user pointer is its Collider,
+// or the Rigidbody for a compound body (or one without colliders). Its user index 2 holds its
+// layers (one bit each), user index 3 the flags below; its broadphase group and mask are its
+// layers and the layers they collide with.
 enum ObjectKind : int { kNoKind = 0, kBodyObject = 1, kStaticObject = 2, kTriggerObject = 3, kControllerObject = 4 };
 enum ObjectFlags : int {
     kDynamicFlag = 1,  // the solver moves it
     kTriggerFlag = 2,
     kMovingFlag = 4,   // a body, a trigger carried by one, or a controller
     kCarriedFlag = 8,  // a trigger carried by a body, which it must not see
+    kCompoundFlag = 16,  // a body whose user pointer is the Rigidbody
 };
 
 inline bool SameVector(Vector3 a, Vector3 b) { return glm::length(a - b) <= 1e-6f * (1.0f + glm::length(a)); }
