@@ -2,9 +2,8 @@
 
 #include "frame/Localization.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Find.h"
 #include "platform/scene/GameObject.h"
-#include "platform/scene/Scene.h"
-#include "platform/scene/SceneManager.h"
 #include "platform/scene/Transform.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/ui/Text.h"
@@ -42,12 +41,7 @@ std::string LanguageMenu::Credits(const std::vector<std::string>& names, const s
 
 void LanguageMenu::Start() {
     textAnimations.clear();
-    for (const auto& scene : engine().scenes().all()) {
-        if (!scene->isLoaded()) continue;
-        for (GameObject* root : scene->GetRootGameObjects()) {
-            for (ui::TextAnimation* a : root->GetComponentsInChildren<ui::TextAnimation>(true)) textAnimations.emplace_back(a);
-        }
-    }
+    for (ui::TextAnimation* a : FindObjectsOfType<ui::TextAnimation>(true)) textAnimations.emplace_back(a);
 
     std::optional<std::vector<std::string>> languages = Localization::GetAllLanguages();
     if (!languages) return;
