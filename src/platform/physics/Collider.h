@@ -70,7 +70,6 @@ protected:
 
 private:
     friend class detail::WorldImpl;
-    friend class Rigidbody;
 
     PhysicsWorld* world_ = nullptr;        // while registered
     Rigidbody* body_ = nullptr;            // the body it is part of, or a trigger's carrier

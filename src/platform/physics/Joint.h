@@ -78,7 +78,6 @@ protected:
 
 private:
     friend class detail::WorldImpl;
-    friend class Rigidbody;
 
     PhysicsWorld* world_ = nullptr;
     Ref<Rigidbody> connectedBody_;

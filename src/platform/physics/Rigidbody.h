@@ -113,8 +113,6 @@ public:
 
 private:
     friend class detail::WorldImpl;
-    friend class Collider;
-    friend class Joint;
 
     void MarkDirty();
     void ApplyMotionSettings();
