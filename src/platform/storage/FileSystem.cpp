@@ -158,6 +158,12 @@ std::optional<std::int64_t> FileSystem::LastWriteTime(const std::string& path) {
     return static_cast<std::int64_t>(st.st_mtime);
 }
 
+std::optional<std::int64_t> FileSystem::LastWriteTimeNanoseconds(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+}
+
 std::optional<std::uint64_t> FileSystem::FileSize(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return std::nullopt;

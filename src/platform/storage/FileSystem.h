@@ -33,6 +33,8 @@ public:
     static std::vector<std::string> ListFiles(const std::string& folder, std::string_view extension = {});
     // Seconds since the epoch of the last write, or nothing.
     static std::optional<std::int64_t> LastWriteTime(const std::string& path);
+    // The same in nanoseconds, for ordering files written within one second.
+    static std::optional<std::int64_t> LastWriteTimeNanoseconds(const std::string& path);
     static std::optional<std::uint64_t> FileSize(const std::string& path);
     static std::string FileName(const std::string& path);
     static std::string Join(const std::string& folder, const std::string& name);
