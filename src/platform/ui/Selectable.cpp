@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -181,10 +182,11 @@ Selectable* Selectable::FindSelectable(Vector3 direction) const {
 
 Selectable* Selectable::FindNextInReadingOrder(const Selectable* from, bool backwards) {
     const Canvas* canvas = from ? SortingCanvas(*from) : nullptr;
+    const Engine* engine = from ? &from->engine() : Engine::CurrentOrNull();
     std::vector<Selectable*> candidates;
     for (Selectable* s : Registry()) {
-        if (!Usable(*s)) continue;
-        if (from && (&s->engine() != &from->engine() || SortingCanvas(*s) != canvas)) continue;
+        if (!Usable(*s) || &s->engine() != engine) continue;
+        if (from && SortingCanvas(*s) != canvas) continue;
         candidates.push_back(s);
     }
     if (candidates.empty()) return nullptr;
