@@ -1,6 +1,18 @@
 #include "app/CommandLine.h"
 
+#include <charconv>
+
 namespace qx::app {
+
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    const char* end = text.data() + text.size();
+    auto w = std::from_chars(text.data(), text.data() + x, width);
+    auto h = std::from_chars(text.data() + x + 1, end, height);
+    if (w.ec != std::errc() || w.ptr != text.data() + x || h.ec != std::errc() || h.ptr != end) return false;
+    return width >= 64 && height >= 64 && width <= 16384 && height <= 16384;
+}
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
     CommandLine cl;
@@ -28,10 +40,9 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(cl.screenshot)) return std::nullopt;
         } else if (a == "--windowed") {
             if (!value(cl.windowed)) return std::nullopt;
-            auto x = cl.windowed.find('x');
-            if (x == std::string::npos || x == 0 || x + 1 >= cl.windowed.size() ||
-                cl.windowed.find_first_not_of("0123456789x") != std::string::npos) {
-                error = "--windowed takes WIDTHxHEIGHT, such as 1280x720";
+            int width = 0, height = 0;
+            if (!ParseWindowSize(cl.windowed, width, height)) {
+                error = "--windowed takes WIDTHxHEIGHT from 64x64 to 16384x16384, such as 1280x720";
                 return std::nullopt;
             }
         } else if (a == "--set") {

@@ -6,6 +6,9 @@
 
 namespace qx::app {
 
+// "WIDTHxHEIGHT" with both sides from 64 to 16384 pixels.
+bool ParseWindowSize(const std::string& text, int& width, int& height);
+
 struct CommandLine {
     bool help = false;
     bool version = false;

@@ -29,9 +29,8 @@ GameWindow::~GameWindow() = default;
 std::unique_ptr<GameWindow> GameWindow::Open(const CommandLine& commandLine, std::string& error) {
     WindowOptions options;
     if (!commandLine.windowed.empty()) {
-        const auto x = commandLine.windowed.find('x');
-        options.width = std::stoi(commandLine.windowed.substr(0, x));
-        options.height = std::stoi(commandLine.windowed.substr(x + 1));
+        // Checked when the command line was read.
+        ParseWindowSize(commandLine.windowed, options.width, options.height);
     } else if (commandLine.screenshot.empty()) {
         options.fullScreen = true;
     }

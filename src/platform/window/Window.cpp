@@ -25,7 +25,7 @@ struct Window::Impl {
         renderer.reset();  // its GL objects go while the context still exists
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 
     void ReportSize() {

@@ -254,7 +254,7 @@ void GlRenderer::Impl::DrawCamera(RenderWorld& world, Camera& camera, bool gathe
 
     Collect(world, camera, viewProjection, gatherVisibility);
     surface.Use();
-    SetCameraUniforms(world, camera, viewProjection);
+    SetCameraUniforms(world, viewProjection);
     boundMaterial = nullptr;
     DrawItems(opaque, camera, false);
     DrawItems(blended, camera, true);
@@ -319,8 +319,7 @@ void GlRenderer::Impl::ChooseLights(RenderWorld& world, const Camera& camera) {
     for (int i = 0; i < lightCount; ++i) lights[static_cast<std::size_t>(i)] = lightScratch[static_cast<std::size_t>(i)];
 }
 
-void GlRenderer::Impl::SetCameraUniforms(RenderWorld& world, const Camera& camera, const Matrix4& viewProjection) {
-    (void)camera;
+void GlRenderer::Impl::SetCameraUniforms(RenderWorld& world, const Matrix4& viewProjection) {
     const RenderSettings& s = world.settings;
     glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform3f(u.cameraPosition, cameraPosition.x, cameraPosition.y, cameraPosition.z);

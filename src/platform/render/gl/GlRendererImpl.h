@@ -62,7 +62,7 @@ struct GlRenderer::Impl {
     void EnsureScreen();
     void DrawCamera(RenderWorld& world, Camera& camera, bool gatherVisibility);
     void ChooseLights(RenderWorld& world, const Camera& camera);
-    void SetCameraUniforms(RenderWorld& world, const Camera& camera, const Matrix4& viewProjection);
+    void SetCameraUniforms(RenderWorld& world, const Matrix4& viewProjection);
     void Collect(RenderWorld& world, const Camera& camera, const Matrix4& viewProjection, bool gatherVisibility);
     void DrawItems(const std::vector<DrawItem>& items, const Camera& camera, bool blended);
     void DrawMesh(const DrawItem& item);
