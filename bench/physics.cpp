@@ -180,7 +180,12 @@ BENCHMARK_TEMPLATE(Piled, LayerScene)->Name("LayerPiled")->Unit(benchmark::kMicr
 BENCHMARK_TEMPLATE(Piled, RawScene)->Name("BulletPiled")->Unit(benchmark::kMicrosecond)->Iterations(50)->Repetitions(3)->UseRealTime();
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    // Repetitions of the two sides take turns, so that a busy spell on the machine hits both.
+    std::vector<char*> args(argv, argv + argc);
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     Ratio reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto get = [&](const char* name) { return reporter.best.count(name) ? reporter.best[name] : 0.0; };
