@@ -15,6 +15,7 @@
 #include "platform/storage/Paths.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/render/UiRendering.h"
 
 namespace qx::app {
 
@@ -76,6 +77,9 @@ int Application::Run() {
             std::fprintf(stderr, "vexlor: %s (use --headless to run without a window)\n", error.c_str());
             return 4;
         }
+        // The interface drawn in the window, its text laid out in the fonts it is drawn with.
+        InstallUiRendering(*engine_);
+        UseFontTextMetrics(true);
         StartFirstScene();
     }
     int status = 0;
