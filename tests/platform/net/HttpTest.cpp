@@ -58,8 +58,8 @@ std::vector<std::uint8_t> TinyPng() {
 }  // namespace
 
 TEST(Http, GetCarriesTheHeaderAndReportsStatusBodyAndHeaders) {
+    std::string seenAuth;  // outlives the server thread that uses it
     TestHttpServer http;
-    std::string seenAuth;
     http.server.Get("/hello", [&](const httplib::Request& req, httplib::Response& res) {
         seenAuth = req.get_header_value("Authorization");
         res.set_header("X-Answer", "42");
@@ -105,8 +105,8 @@ TEST(Http, StatusesFromFourHundredUpAreFailuresThatKeepTheReply) {
 }
 
 TEST(Http, PostsJsonFormsAndDeletes) {
+    std::vector<std::string> seen;  // outlives the server thread that uses it
     TestHttpServer http;
-    std::vector<std::string> seen;
     http.server.Post("/json", [&](const httplib::Request& req, httplib::Response& res) {
         seen.push_back(req.get_header_value("Content-Type") + " " + req.body);
         res.set_content("ok", "text/plain");
@@ -159,8 +159,8 @@ TEST(Http, AnUnreachableServerIsAConnectionErrorWithoutStatus) {
 }
 
 TEST(Http, RepliesBeyondTheCapAreRefusedWithOrWithoutALength) {
+    const std::string big(300000, 'x');  // outlives the server thread that uses it
     TestHttpServer http;
-    const std::string big(300000, 'x');
     http.server.Get("/sized", [&](const httplib::Request&, httplib::Response& res) { res.set_content(big, "text/plain"); });
     http.server.Get("/chunked", [&](const httplib::Request&, httplib::Response& res) {
         res.set_chunked_content_provider("text/plain", [&](size_t offset, httplib::DataSink& sink) {
@@ -193,8 +193,8 @@ TEST(Http, RepliesBeyondTheCapAreRefusedWithOrWithoutALength) {
 
 TEST(Http, ProgressFollowsTheBytesOfAReplyOfKnownSize) {
     Gate gate;  // before the server, which must stop first
+    const std::string half(50000, 'a');  // so is what its handler sends from
     TestHttpServer http;
-    const std::string half(50000, 'a');
     http.server.Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
         res.set_content_provider(half.size() * 2, "application/octet-stream",
                                  [&](size_t offset, size_t, httplib::DataSink& sink) {
