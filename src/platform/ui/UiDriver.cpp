@@ -22,7 +22,7 @@
 namespace qx::platform {
 namespace {
 
-constexpr float kSameLine = 1.0f;  // tops closer than this are one line of reading
+constexpr float kSameLine = 1.0f;  // middles closer than this are always one line of reading
 
 Rect BoundsOf(const Vector2* points, int count) {
     Vector2 lo(1e30f), hi(-1e30f);
@@ -48,12 +48,21 @@ Canvas* SortingCanvasOf(const GameObject& go) {
     return nullptr;
 }
 
+// Top to bottom, then left to right. Things whose middles are less than half the smaller one's
+// height apart sit on one line (a short label beside a tall button), whatever their tops.
 template <class T>
 void ReadingSort(std::vector<T>& items) {
-    std::stable_sort(items.begin(), items.end(), [](const T& a, const T& b) { return a.bounds.yMax() > b.bounds.yMax(); });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const T& a, const T& b) { return a.bounds.center().y > b.bounds.center().y; });
     for (std::size_t i = 0; i < items.size();) {
+        const Rect& head = items[i].bounds;
         std::size_t j = i + 1;
-        while (j < items.size() && items[i].bounds.yMax() - items[j].bounds.yMax() < kSameLine) ++j;
+        while (j < items.size()) {
+            const Rect& r = items[j].bounds;
+            const float tolerance = std::max(0.5f * std::min(head.height, r.height), kSameLine);
+            if (head.center().y - r.center().y > tolerance) break;
+            ++j;
+        }
         std::stable_sort(items.begin() + static_cast<std::ptrdiff_t>(i), items.begin() + static_cast<std::ptrdiff_t>(j),
                          [](const T& a, const T& b) { return a.bounds.xMin() < b.bounds.xMin(); });
         i = j;

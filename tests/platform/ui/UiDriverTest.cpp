@@ -24,9 +24,12 @@ TEST(UiDriver, ScreenReadsTopToBottomThenLeftToRightOneLinePerLine) {
     faded.gameObject().AddComponent<CanvasGroup>().SetAlpha(0);
     UiWorld::Label(faded.gameObject(), "faded");
     UiWorld::Label(UiWorld::Box(low, "Off", {0.5f, 0.5f}, {100, 20}, {0, -2000}).gameObject(), "off screen");
+    // A short label beside a taller box on one row reads left first, though its top is lower.
+    UiWorld::Label(UiWorld::Box(low, "Short", {0.5f, 0.5f}, {100, 20}, {-100, -300}).gameObject(), "name:");
+    UiWorld::Label(UiWorld::Box(low, "Tall", {0.5f, 0.5f}, {100, 60}, {100, -300}).gameObject(), "tall");
 
     EXPECT_EQ(UiDriver::ScreenLines(UiDriver::OverlayCanvases()),
-              (std::vector<std::string>{"title", "second line", "left", "right"}));
+              (std::vector<std::string>{"title", "second line", "left", "right", "name:", "tall"}));
 }
 
 TEST(UiDriver, FindsTheNthClickableByItsTextAndPathsFromTheSceneRoot) {
