@@ -95,8 +95,11 @@ Sequence CPU::Burn() {
     while (true) {
         elapsed += Time::deltaTime();
         if (!surface) co_return;
+        if (elapsed >= 1) {
+            surface->material()->SetColor(burnedColor);
+            co_return;
+        }
         surface->material()->SetColor(Color::Lerp(from, burnedColor, elapsed));
-        if (elapsed >= 1) co_return;
         co_await NextFrame();
     }
 }

@@ -18,7 +18,7 @@ using namespace qx::platform;
 
 void ContainerCooler::Update() {
     if (amount <= 0) {
-        if (particle && particle->isPlaying()) particle->Stop();
+        if (particle && particle->isEmitting()) particle->Stop();
         return;
     }
     amount -= loss * Time::deltaTime();
@@ -29,8 +29,8 @@ void ContainerCooler::Update() {
     }
     if (amount <= 0) {
         amount = 0;
-        if (particle && particle->isPlaying()) particle->Stop();
-    } else if (particle && !particle->isPlaying()) {
+        if (particle && particle->isEmitting()) particle->Stop();
+    } else if (particle && !particle->isEmitting()) {
         particle->Play();
     }
 }

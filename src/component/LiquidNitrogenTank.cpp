@@ -13,10 +13,10 @@ bool LiquidNitrogenTank::Open() const { return cover && std::fabs(cover->angle()
 void LiquidNitrogenTank::Update() {
     if (!particle) return;
     const bool open = Open();
-    if (open && !particle->isPlaying()) {
+    if (open && !particle->isEmitting()) {
         particle->Play();
         if (refillRange) refillRange->SetActive(true);
-    } else if (!open && particle->isPlaying()) {
+    } else if (!open && particle->isEmitting()) {
         particle->Stop();
         if (refillRange) refillRange->SetActive(false);
     }
