@@ -4,6 +4,7 @@
 // allocations per frame once warmed up: there should be none.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <atomic>
 #include <cstdio>
@@ -87,10 +88,19 @@ struct Stage {
 Stage* g_stage = nullptr;
 double g_allocationsPerFrame = -1;
 
+// Processor time of every thread of the process: the software renderer's own threads included,
+// and less swayed by other programs than the wall clock.
+double ProcessSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 void Measure(benchmark::State& state, bool nothing) {
     g_stage->DrawNothing(nothing);
     for (int i = 0; i < 30; ++i) g_stage->Frame();  // uploads, shader variants, pools settle
     const long before = g_allocations.load();
+    const double cpuBefore = ProcessSeconds();
     std::int64_t frames = 0;
     for (auto _ : state) {
         g_stage->Frame();
@@ -98,6 +108,7 @@ void Measure(benchmark::State& state, bool nothing) {
     }
     const double perFrame = frames ? static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames) : 0;
     state.counters["allocations/frame"] = perFrame;
+    state.counters["all-threads ms/frame"] = frames ? (ProcessSeconds() - cpuBefore) * 1000.0 / static_cast<double>(frames) : 0;
     if (!nothing) g_allocationsPerFrame = perFrame;
     g_stage->DrawNothing(false);
 }
@@ -106,9 +117,13 @@ void TestRoomFrame(benchmark::State& state) { Measure(state, false); }
 void NothingDrawnFrame(benchmark::State& state) { Measure(state, true); }
 
 struct Ratio : benchmark::ConsoleReporter {
-    std::map<std::string, double> ms;
+    std::map<std::string, double> ms, cpu;
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) ms[r.run_name.function_name] = r.GetAdjustedRealTime();
+        for (const Run& r : runs) {
+            ms[r.run_name.function_name] = r.GetAdjustedRealTime();
+            auto c = r.counters.find("all-threads ms/frame");
+            if (c != r.counters.end()) cpu[r.run_name.function_name] = c->second;
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -134,6 +149,11 @@ int main(int argc, char** argv) {
         std::printf("test room with two render-target cameras: %.2f ms a frame\n", room);
         std::printf("the same frame with nothing drawn:        %.2f ms a frame\n", empty);
         std::printf("ratio: %.2fx\n", room / empty);
+        const double roomCpu = reporter.cpu["TestRoomFrame"], emptyCpu = reporter.cpu["NothingDrawnFrame"];
+        if (roomCpu > 0 && emptyCpu > 0) {
+            std::printf("processor time of all threads: %.2f ms against %.2f ms, ratio %.2fx\n", roomCpu, emptyCpu,
+                        roomCpu / emptyCpu);
+        }
     }
     if (g_allocationsPerFrame >= 0) std::printf("heap allocations per frame in steady state: %.2f\n", g_allocationsPerFrame);
     stage.engine.reset();
