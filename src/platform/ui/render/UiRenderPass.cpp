@@ -1,5 +1,6 @@
 #include "platform/ui/render/UiRenderPass.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/ext/matrix_clip_space.hpp>
@@ -51,6 +52,15 @@ void StableSort(std::vector<Canvas*>& list, std::vector<float>* keys, Less less)
 }
 
 float AxisScale(const Matrix4& m) { return std::sqrt(m[0][0] * m[0][0] + m[0][1] * m[0][1]); }
+
+// A point in a graphic's space moved onto the nearest whole pixel of an upright screen canvas.
+Vector2 Snap(Vector2 local, const Matrix4& localToPixels) {
+    const float sx = localToPixels[0][0], sy = localToPixels[1][1];
+    if (!(std::fabs(sx) > 1e-6f) || !(std::fabs(sy) > 1e-6f)) return local;
+    const float px = std::round(sx * local.x + localToPixels[3][0]);
+    const float py = std::round(sy * local.y + localToPixels[3][1]);
+    return {(px - localToPixels[3][0]) / sx, (py - localToPixels[3][1]) / sy};
+}
 
 // Pixel rectangle of a camera's rect on its target.
 Vector4 ViewportPixels(const Camera& camera, int targetWidth, int targetHeight) {
@@ -239,14 +249,6 @@ float UiRenderPass::PixelsPerUnit(const UiDrawItem& item, const View& view) cons
         return std::round(exact * 256.0f) / 256.0f;
     }
     return view.pixelsPerUnit * AxisScale(item.localToCanvas);
-}
-
-Vector2 UiRenderPass::Snap(Vector2 local, const Matrix4& localToPixels) const {
-    const float sx = localToPixels[0][0], sy = localToPixels[1][1];
-    if (!(std::fabs(sx) > 1e-6f) || !(std::fabs(sy) > 1e-6f)) return local;
-    const float px = std::round(sx * local.x + localToPixels[3][0]);
-    const float py = std::round(sy * local.y + localToPixels[3][1]);
-    return {(px - localToPixels[3][0]) / sx, (py - localToPixels[3][1]) / sy};
 }
 
 void UiRenderPass::DrawText(const UiDrawItem& item, const Text& text, const View& view, Batch2D& batch) {

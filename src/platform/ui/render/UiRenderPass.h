@@ -47,7 +47,7 @@ public:
     // Nothing is drawn while hidden (the canvases keep working).
     bool hidden = false;
 
-    // How the last frame went, for tests and the benchmark.
+    // How the current (or last drawn) frame went, for tests and the benchmark.
     struct Stats {
         int canvases = 0;
         int graphics = 0;
@@ -73,8 +73,6 @@ private:
     void DrawText(const UiDrawItem& item, const Text& text, const View& view, Batch2D& batch);
     void DrawCaret(const UiDrawItem& item, const InputField& field, const Text& text, const View& view, Batch2D& batch);
     float PixelsPerUnit(const UiDrawItem& item, const View& view) const;
-    // A corner in the graphic's space, moved onto the nearest whole pixel of a screen canvas.
-    Vector2 Snap(Vector2 local, const Matrix4& localToPixels) const;
     void Emit(const detail::UiQuad& quad, const Matrix4& localToCanvas, const Color& color, const Texture* texture, Batch2D& batch);
     InputField* FocusedFieldOf(const Text& text) const;
 
@@ -90,8 +88,8 @@ private:
     std::vector<InputField*> focused_;
     detail::TextGlyphs glyphs_;
     detail::AtlasTextures atlasTextures_;
-    std::uint64_t frame_ = 0, preparedFrame_ = ~0ull;
-    Stats stats_, building_;
+    std::uint64_t preparedFrame_ = ~0ull;  // the engine frame the per-frame state was made for
+    Stats stats_;
 };
 
 }  // namespace qx::platform
