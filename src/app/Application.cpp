@@ -6,6 +6,8 @@
 #include <string>
 
 #include "app/GameWindow.h"
+#include "app/commands/MenuCommands.h"
+#include "app/commands/RoomCommands.h"
 #include "app/commands/UiCommands.h"
 #include "app/console/CoreCommands.h"
 #include "content/Content.h"
@@ -34,6 +36,8 @@ Application::Application(const CommandLine& commandLine) : commandLine_(commandL
     console_ = std::make_unique<Console>(*this);
     RegisterCoreCommands(*console_);
     RegisterUiCommands(*console_);
+    RegisterRoomCommands(*console_);
+    RegisterMenuCommands(*console_);
     content::RegisterContent();
 }
 
@@ -81,7 +85,13 @@ int Application::Run() {
         InstallUiRendering(*engine_);
         UseFontTextMetrics(true);
         StartFirstScene();
+    } else if (SceneRegistry::Has(0)) {
+        // Scripts without a window start where a player does: in the main menu.
+        engine_->scenes().LoadSceneNow(0);
     }
+    // A frame of no time: the first scene has started before the first line of a script, and
+    // the clock still reads 0.
+    engine_->Tick(0);
     int status = 0;
     if (!commandLine_.script.empty()) {
         Console::Options options;

@@ -3,6 +3,7 @@
 #include "content/AnalysisOverlay.h"
 #include "content/Catalogue.h"
 #include "content/TestRoom.h"
+#include "content/menu/MenuScene.h"
 
 namespace qx::content {
 
@@ -14,6 +15,7 @@ void RegisterContent() {
     Catalogue::Load();
     RegisterTestRoom();
     RegisterAnalysisOverlay();
+    RegisterMenuScene();
 }
 
 }  // namespace qx::content

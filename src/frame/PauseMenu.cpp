@@ -41,6 +41,7 @@ void PauseMenu::Start() {
     OnVolumeChanged(volume);
     OnSensitivityChanged(sensitivity);
     if (volumeSlider) volumeChanged_ = volumeSlider->onValueChanged.Subscribe([this](float v) { OnVolumeChanged(v); });
+    started_ = true;
     if (sensitivitySlider)
         sensitivityChanged_ = sensitivitySlider->onValueChanged.Subscribe([this](float v) { OnSensitivityChanged(v); });
 }
@@ -51,6 +52,8 @@ void PauseMenu::OnEnable() {
 }
 
 void PauseMenu::OnDestroy() {
+    // A menu that never opened holds its template's values, not the player's.
+    if (!started_) return;
     if (volumeSlider) SettingsStore::SetFloat("Volume", volumeSlider->value());
     if (sensitivitySlider) SettingsStore::SetFloat("Sensitivity", sensitivitySlider->value());
 }

@@ -48,6 +48,7 @@ private:
     platform::Subscription volumeChanged_;
     platform::Subscription sensitivityChanged_;
     bool leaving_ = false;
+    bool started_ = false;
 };
 
 }  // namespace qx::frame

@@ -22,6 +22,9 @@ using save_management::SaveUtility;
 
 void SceneSettings::Start() {
     RefreshRoom();
+    if (gravityToggle) gravityToggle->SetIsOnWithoutNotify(gravity);
+    if (hardcoreToggle) hardcoreToggle->SetIsOnWithoutNotify(hardcore);
+    if (moreCash) moreCash->SetActive(!hardcore);
     languageChanged_ = Localization::LanguageChanged().Subscribe([this] { RefreshRoom(); });
 }
 

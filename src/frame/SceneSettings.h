@@ -35,6 +35,9 @@ public:
     platform::Ref<platform::GameObject> moreCash;          // the option's group, hidden while hardcore
     platform::Ref<platform::Toggle> moreCashToggle;
     platform::Ref<platform::Text> roomText;
+    // The form's switches, when it shows them: they call SetGravity and SetHardcore.
+    platform::Ref<platform::Toggle> gravityToggle;
+    platform::Ref<platform::Toggle> hardcoreToggle;
     std::vector<std::string> roomsName;  // translation keys, one per layout
     int room = 0;
     bool gravity = true;

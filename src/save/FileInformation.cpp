@@ -11,6 +11,7 @@
 #include "platform/services/MediaPicker.h"
 #include "platform/storage/FileSystem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "save/DataLoader.h"
@@ -52,6 +53,15 @@ void FileInformation::Show(std::shared_ptr<FileMenu::Load> shown) {
     if (signNameText && !header.sign.empty()) signNameText->SetText(header.sign);
     if (playtimeText) playtimeText->SetText(PlaytimeText(header.playtime));
     if (fileLocationText) fileLocationText->SetText(FileSystem::FileName(load->loader->Path));
+    if (picture) {
+        // The slot read the picture already: the page shows the same one, or the same placeholder.
+        GameObject* slot = load->graphic.get();
+        Image* slotPicture = slot && slot->childCount() > FileMenu::kPicture ? slot->GetChild(FileMenu::kPicture)->GetComponent<Image>() : nullptr;
+        if (slotPicture) {
+            picture->SetTexture(slotPicture->texture());
+            picture->SetColor(slotPicture->color());
+        }
+    }
 }
 
 void FileInformation::OnValueChangedName(const std::string& name) {

@@ -13,6 +13,7 @@ class AudioClip;
 class AudioSource;
 class Button;
 class GameObject;
+class Image;
 class InputField;
 class Text;
 }  // namespace qx::platform
@@ -46,6 +47,7 @@ public:
     std::shared_ptr<FileMenu::Load> load;
     std::string oldName;
     platform::Ref<frame::MenuManager> menuManager;
+    platform::Ref<platform::Image> picture;  // the room's picture, when the page has one
 
     void Show(std::shared_ptr<FileMenu::Load> shown);
     void OnValueChangedName(const std::string& name);

@@ -94,7 +94,10 @@ bool FileMenu::AddSlot(const std::string& path) {
         slot = Instantiate(slotTemplate, parent);
         if (!slot || slot->childCount() <= kInformation) throw std::runtime_error("the slot template has not the five parts of a slot");
         if (picture) {
-            if (Image* image = slot->GetChild(kPicture)->GetComponent<Image>()) image->SetTexture(picture);
+            if (Image* image = slot->GetChild(kPicture)->GetComponent<Image>()) {
+                image->SetTexture(picture);
+                image->SetColor(Color::white());
+            }
         }
         if (Text* name = slot->GetChild(kRoomName)->GetComponentInChildren<Text>(true)) name->SetText(header.roomName);
         if (Text* date = slot->GetChild(kDate)->GetComponentInChildren<Text>(true))

@@ -51,6 +51,20 @@ TEST_F(UiDraw, OverlayCanvasesStackBySortingOrderWhateverOrderTheyCameIn) {
     EXPECT_TRUE(Near(Average(*shot, 70, 70), Color::green()));
 }
 
+TEST_F(UiDraw, ANestedCanvasThatSortsOnItsOwnIsDrawnByItsOwnOrder) {
+    Canvas& canvas = OverlayCanvas();
+    GameObject* popup = Box(canvas.gameObject(), "Popup", {100, 80}, {120, 80});
+    popup->AddComponent<Canvas>().SetOverrideSorting(true);
+    popup->GetComponent<Canvas>()->SetSortingOrder(10);
+    popup->AddComponent<Image>().SetColor(Color::red());
+    Fill(canvas.gameObject(), "Later Sibling", {60, 60}, {200, 120}, Color::green());
+    auto shot = Frame("nested-sorting");
+    EXPECT_TRUE(Near(Average(*shot, 160, 120), Color::red())) << "above its later sibling";
+    EXPECT_TRUE(Near(Average(*shot, 70, 70), Color::green()));
+    popup->GetComponent<Canvas>()->SetSortingOrder(-5);
+    EXPECT_TRUE(Near(Average(*Frame("nested-sorting-below"), 160, 120), Color::green())) << "below its whole canvas";
+}
+
 TEST_F(UiDraw, TextShowsItsColoursInTheirOwnPlacesInLatinCyrillicAndChinese) {
     Canvas& canvas = OverlayCanvas();
     Text& text = Box(canvas.gameObject(), "Label", {10, 90}, {300, 60})->AddComponent<Text>();
@@ -166,6 +180,22 @@ TEST_F(UiDraw, AWorldCanvasIsHiddenBehindWhatStandsInFrontOfIt) {
     EXPECT_TRUE(Near(Average(*shot, 160, 120), Color::white())) << "the post in front";
     EXPECT_TRUE(Near(Average(*shot, 160 - 40, 120), Color::green())) << "the sign beside it";
     EXPECT_TRUE(Near(Average(*shot, 5, 5), Color::blue())) << "the sky round the sign";
+}
+
+TEST_F(UiDraw, AWorldCanvasShowsOnlyToCamerasThatSeeItsLayer) {
+    GameObject* sign = GameObject::Create<RectTransform>("Sign");
+    sign->SetLayer(9);
+    auto& rt = static_cast<RectTransform&>(sign->transform());
+    rt.SetSizeDelta({400, 400});
+    rt.SetPosition({0, 0, 5});
+    rt.SetLocalScale({0.01f, 0.01f, 0.01f});
+    sign->AddComponent<Canvas>().SetRenderMode(RenderMode::WorldSpace);
+    Fill(*sign, "Face", {0, 0}, {400, 400}, Color::green());
+    Camera& camera = MakeCamera({0, 0, 0}, {0, 0, 1}, Color::blue());
+    camera.cullingMask = ~(1u << 9);
+    EXPECT_TRUE(Near(Average(*Frame("world-canvas-culled"), 160, 120), Color::blue()));
+    camera.cullingMask = 1u << 9;
+    EXPECT_TRUE(Near(Average(*Frame("world-canvas-seen"), 160, 120), Color::green()));
 }
 
 TEST_F(UiDraw, AScrollViewShowsNothingOutsideItsViewport) {

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kSortingOrder = 900;  // above the game's menus and dialogs
+constexpr int kSortingOrder = 1100;  // above the game's menus and their dialogs
 const Color kScrim{0, 0, 0, 0.6f};
 const Color kPanel{0.13f, 0.14f, 0.17f, 1};
 const Color kRow{0.19f, 0.2f, 0.24f, 1};
