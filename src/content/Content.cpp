@@ -2,7 +2,8 @@
 
 #include "content/AnalysisOverlay.h"
 #include "content/Catalogue.h"
-#include "content/TestRoom.h"
+#include "content/ItemKinds.h"
+#include "content/RoomScene.h"
 #include "content/menu/MenuScene.h"
 
 namespace qx::content {
@@ -12,8 +13,9 @@ void RegisterContent() {
     if (done) return;
     done = true;
     // Builders of each kind register first; the catalogue then turns every model into a template.
+    RegisterItemKinds();
     Catalogue::Load();
-    RegisterTestRoom();
+    RegisterRoomScenes();
     RegisterAnalysisOverlay();
     RegisterMenuScene();
 }

@@ -8,6 +8,8 @@ namespace qx::world {
 // or interaction is in progress.
 class Raycast : public platform::Component {
 public:
+    bool dragRigidbody = true;  // picking up is allowed (seats forbid it while the player sits)
+
     virtual void End() {}
 };
 

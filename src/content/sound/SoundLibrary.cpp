@@ -219,6 +219,64 @@ Samples Unplug(Random& r) {
     return s;
 }
 
+// Glass or china breaking: a sharp crack, a spray of bright shards and the pieces tinkling down.
+Samples Shatter(Random& r) {
+    Samples s = Silence(1.1f);
+    AddNoise(s, r, 0, 0.04f, 0.9f, 0.01f, Biquad::HighPass(2500));
+    AddNoise(s, r, 0, 0.25f, 0.4f, 0.08f, Biquad::BandPass(5200, 0.8f));
+    for (int i = 0; i < 22; ++i) {
+        const float at = 0.02f + 0.9f * r.Value() * r.Value();
+        AddPartial(s, at, r.RangeFloat(2800, 7200), r.RangeFloat(0.05f, 0.2f), r.RangeFloat(0.02f, 0.09f), 0.0005f);
+        AddNoise(s, r, at, 0.01f, r.RangeFloat(0.05f, 0.15f), 0.003f, Biquad::HighPass(3500));
+    }
+    Normalize(s, 0.75f);
+    FadeEnds(s, 0.002f);
+    return s;
+}
+
+// The lift's motor, two seconds that loop seamlessly (every tone fits the loop whole).
+Samples LiftHum(Random& r) {
+    Samples s = Silence(2.0f);
+    const float tones[][2] = {{60, 0.2f}, {120, 0.25f}, {180, 0.08f}, {240, 0.05f}};
+    for (const auto& t : tones) AddPartial(s, 0, t[0], t[1], 1e9f, 0);
+    AddLoopingNoise(s, r, 0.12f, Biquad::LowPass(500, 0.7f));
+    Normalize(s, 0.3f);
+    return s;
+}
+
+// The lift's brake letting go and the motor winding up.
+Samples LiftStart(Random& r) {
+    Samples s = Silence(0.7f);
+    AddNoise(s, r, 0, 0.06f, 0.6f, 0.015f, Biquad::LowPass(700));
+    AddPartial(s, 0, 85, 0.4f, 0.05f, 0.001f);
+    AddSweep(s, 0.05f, 0.6f, 50, 120, 0.3f, 0.4f);
+    Normalize(s, 0.55f);
+    FadeEnds(s, 0.003f);
+    return s;
+}
+
+// The lift arriving: the motor winding down and the brake's clunk.
+Samples LiftStop(Random& r) {
+    Samples s = Silence(0.8f);
+    AddSweep(s, 0, 0.5f, 120, 45, 0.3f, 0.3f);
+    AddNoise(s, r, 0.45f, 0.08f, 0.7f, 0.02f, Biquad::LowPass(600));
+    AddPartial(s, 0.45f, 70, 0.5f, 0.08f, 0.001f);
+    Normalize(s, 0.6f);
+    FadeEnds(s, 0.003f);
+    return s;
+}
+
+// The portal opening: a rising shimmer.
+Samples Portal(Random& r) {
+    Samples s = Silence(1.2f);
+    AddSweep(s, 0, 1.1f, 220, 880, 0.25f, 0.5f);
+    AddSweep(s, 0, 1.1f, 330, 1320, 0.15f, 0.45f);
+    AddNoise(s, r, 0, 1.0f, 0.2f, 0.35f, Biquad::BandPass(3000, 0.7f), 0.15f);
+    Normalize(s, 0.6f);
+    FadeEnds(s, 0.01f);
+    return s;
+}
+
 struct Recipe {
     Samples (*make)(Random&);
     bool loop;
@@ -234,6 +292,9 @@ const std::map<std::string, Recipe, std::less<>>& Recipes() {
             {"Shutdown", {Shutdown, false}},     {"ErrorBuzz", {ErrorBuzz, false}},
             {"Alert", {Alert, false}},           {"Plug", {Plug, false}},
             {"Unplug", {Unplug, false}},
+            {"Shatter", {Shatter, false}},       {"LiftHum", {LiftHum, true}},
+            {"LiftStart", {LiftStart, false}},   {"LiftStop", {LiftStop, false}},
+            {"Portal", {Portal, false}},
         };
         // Variants differ by their seed, which comes from their names.
         for (int i = 1; i <= SoundLibrary::kFootstepVariants; ++i) {

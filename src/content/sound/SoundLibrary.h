@@ -13,13 +13,13 @@ namespace qx::content {
 // that: nothing is recorded or downloaded. Every sound is the same on every run. Names:
 //   "Click", "Beep", "Typing", "FanHum" (loops), "DoorBell", "CashRegister", "Explosion",
 //   "FootstepConcrete1".."4", "FootstepSnow1".."4", "PowerOn", "ErrorBuzz", "Alert", "Shutdown",
-//   "Plug", "Unplug".
+//   "Plug", "Unplug", "Shatter", "LiftHum" (loops), "LiftStart", "LiftStop", "Portal".
 class SoundLibrary {
 public:
     // The clip of that name, or null (and a warning) for a name the library does not make.
     static std::shared_ptr<platform::AudioClip> Get(std::string_view name);
     static std::vector<std::string> Names();
-    // Made to be played looping ("FanHum").
+    // Made to be played looping ("FanHum", "LiftHum").
     static bool IsLoop(std::string_view name);
     // The footstep variants, for the player's footstep lists (at least two each).
     static std::vector<std::shared_ptr<platform::AudioClip>> ConcreteFootsteps();
