@@ -131,8 +131,9 @@ platform::Selectable::ColorBlock Theme::Shades(Color base) const {
     b.highlightedColor = Mix(base, toward, light ? 0.06f : 0.12f);
     b.selectedColor = b.highlightedColor;
     b.pressedColor = Mix(base, Color::black(), light ? 0.14f : 0.22f);
-    b.disabledColor = Mix(base, Color(0.5f, 0.5f, 0.5f), 0.6f);
-    b.disabledColor.a = base.a * 0.45f;
+    // Faded into what is behind, so a disabled control recedes on dark and light screens alike.
+    b.disabledColor = Mix(base, Color(0.5f, 0.5f, 0.5f), 0.3f);
+    b.disabledColor.a = base.a * 0.35f;
     b.fadeDuration = 0.08f;
     return b;
 }

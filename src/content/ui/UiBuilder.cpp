@@ -1,5 +1,7 @@
 #include "content/ui/UiBuilder.h"
 
+#include "content/ui/ThemedButton.h"
+
 #include <algorithm>
 
 #include "platform/render/Sprite.h"
@@ -191,7 +193,7 @@ Button& UiBuilder::AddButton(GameObject& parent, const std::string& label, Butto
     const UiMetrics& m = theme_.metrics;
     GameObject& go = Child(parent, label);
     Image& background = Fill(go, UiSprites::RoundedRect(m.radius), Color::white());
-    auto& button = go.AddComponent<Button>();
+    auto& button = go.AddComponent<ThemedButton>();
     button.colors = theme_.Button(role);
     button.SetTargetGraphic(&background);
     // The label sets the width, never below the theme's.
@@ -205,7 +207,9 @@ Button& UiBuilder::AddButton(GameObject& parent, const std::string& label, Butto
     e.SetFlexibleHeight(0);
     if (theme_.style == UiStyle::Desktop && role == ButtonRole::Secondary) AddOutline(go, m.radius, theme_.colors.border);
     GameObject& text = Child(go, "Text");
-    TextIn(text, label, m.bodySize, theme_.ButtonText(role)).SetAlignment(TextAnchor::MiddleCenter);
+    Text& caption = TextIn(text, label, m.bodySize, theme_.ButtonText(role));
+    caption.SetAlignment(TextAnchor::MiddleCenter);
+    button.SetContent(&caption);
     return button;
 }
 
@@ -224,11 +228,12 @@ Button& UiBuilder::AddIconButton(GameObject& parent, UiIcon icon, ButtonRole rol
     GameObject& go = Child(parent, "Icon Button");
     SetSize(go, m.buttonHeight, m.buttonHeight);
     Image& background = Fill(go, UiSprites::RoundedRect(m.smallRadius), Color::white());
-    auto& button = go.AddComponent<Button>();
+    auto& button = go.AddComponent<ThemedButton>();
     button.colors = theme_.Button(role);
     button.SetTargetGraphic(&background);
     Image& glyph = AddIcon(go, icon, theme_.ButtonText(role));
     Rt(glyph.gameObject()).Place({0.5f, 0.5f}, {m.iconSize, m.iconSize});
+    button.SetContent(&glyph);
     return button;
 }
 

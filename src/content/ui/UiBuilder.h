@@ -82,7 +82,8 @@ struct UiTabRow {
 //   bar, optional close button and a padded content area), AddTitleBar, AddDialog (a modal frame
 //   over a scrim, sized to its message; AddDialogButton), AddTabRow (toggles in a group, the
 //   chosen one underlined).
-// - Controls: AddLabel, AddButton (by role), AddIconButton, AddToggle (a check box with a label),
+// - Controls: AddLabel, AddButton (by role; a ThemedButton, whose label fades with it when it is
+//   not interactable), AddIconButton, AddToggle (a check box with a label),
 //   AddSlider, AddInputField (with placeholder and focus ring), AddDropdown, AddProgressBar
 //   (SetProgress moves it), AddIcon.
 class UiBuilder {

@@ -1,6 +1,8 @@
 // The builder's frames: windows, title bars, dialogs, lists and tabs.
 #include "content/ui/UiBuilder.h"
 
+#include "content/ui/ThemedButton.h"
+
 #include "platform/render/Sprite.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
@@ -212,7 +214,7 @@ Button& UiBuilder::AddListRow(const UiScrollList& list, const std::string& text)
     GameObject& row = Child(*list.content, text);
     SetSize(row, -1, m.rowHeight);
     Image& background = Fill(row, UiSprites::RoundedRect(m.smallRadius), Color::white());
-    auto& button = row.AddComponent<Button>();
+    auto& button = row.AddComponent<ThemedButton>();
     button.colors = theme_.Button(ButtonRole::Flat);
     button.SetTargetGraphic(&background);
     GameObject& label = Child(row, "Text");
@@ -220,7 +222,7 @@ Button& UiBuilder::AddListRow(const UiScrollList& list, const std::string& text)
     labelRect.Stretch();
     labelRect.SetOffsetMin({m.padding * 0.75f, 0});
     labelRect.SetOffsetMax({-m.padding * 0.75f, 0});
-    TextIn(label, text, m.bodySize, theme_.colors.text);
+    button.SetContent(&TextIn(label, text, m.bodySize, theme_.colors.text));
     return button;
 }
 

@@ -73,6 +73,19 @@ TEST_P(Builders, ControlsTakeTheThemesColoursWhetherBuiltLiveOrDetached) {
     }
 }
 
+TEST_P(Builders, ADisabledButtonFadesItsLabelAsWellAsItsBackground) {
+    UiBuilder ui(GetParam());
+    Button& button = ui.AddButton(LiveCanvas(), "Upload", ButtonRole::Secondary);
+    Text& label = *button.GetComponentInChildren<Text>();
+    button.SetInteractable(false);
+    world_.Advance(0.5);
+    EXPECT_LT(label.drawColor().a, 0.5f);
+    EXPECT_LT(button.targetGraphic()->drawColor().a, 0.5f);
+    button.SetInteractable(true);
+    world_.Advance(0.5);
+    EXPECT_FLOAT_EQ(label.drawColor().a, 1.0f);
+}
+
 TEST_P(Builders, EveryControlIsWiredToItsParts) {
     UiBuilder ui(GetParam());
     GameObject& canvas = LiveCanvas();
