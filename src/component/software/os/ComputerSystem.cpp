@@ -4,12 +4,18 @@
 
 #include "component/Motherboard.h"
 #include "component/Storage.h"
+#include "component/software/os/FileManager.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/RectTransform.h"
 
 namespace qx::component::software::os {
 
 using namespace qx::platform;
+
+// The façade lives as long as the system, so a reference to it never dangles; before Init it
+// sees no drives.
+ComputerSystem::ComputerSystem() : fileManager_(std::make_unique<software::os::FileManager>(*this)) {}
+ComputerSystem::~ComputerSystem() = default;
 
 RectTransform* ComputerSystem::Screen() const { return RectTransform::Of(gameObject()); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -16,6 +17,8 @@ class Storage;
 }  // namespace qx::component
 
 namespace qx::component::software::os {
+
+class FileManager;
 
 // Whatever runs on a powered board: a component on a screen-sized interface object, created by
 // the board from a template as its child (Motherboard::SwitchSystem) and destroyed when the board
@@ -35,6 +38,11 @@ public:
     const std::vector<platform::Ref<component::Storage>>& AllStorage() const { return allStorage_; }
     // The interface rectangle the board hands to its screen (this component's own object).
     platform::RectTransform* Screen() const;
+    // The file façade over AllStorage.
+    software::os::FileManager& FileManager() const { return *fileManager_; }
+
+    ComputerSystem();
+    ~ComputerSystem() override;
 
     // Binds the system to its board; ownedStorage is the index, among the board's ready drives, of
     // the drive it boots from (-1 for none), which then comes first.
@@ -58,6 +66,7 @@ protected:
 private:
     platform::Ref<component::Motherboard> board_;
     std::vector<platform::Ref<component::Storage>> allStorage_;
+    std::unique_ptr<software::os::FileManager> fileManager_;
 };
 
 }  // namespace qx::component::software::os
