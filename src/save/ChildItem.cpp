@@ -13,8 +13,9 @@ namespace Json = platform::Json;
 void ChildItem::ToData(nlohmann::ordered_json& data) {
     if (!target) throw std::runtime_error("'" + id + "' has no part to save");
     nlohmann::ordered_json pose = nlohmann::ordered_json::object();
-    pose["pos"] = Json::FromVector3(target->position());
-    pose["rot"] = Json::FromQuaternion(target->rotation());
+    const bool unmoved = loaded_ && target->worldVersion() == loadedVersion_;
+    pose["pos"] = Json::FromVector3(unmoved ? loadedPos_ : target->position());
+    pose["rot"] = Json::FromQuaternion(unmoved ? loadedRot_ : target->rotation());
     AddKey(data, id, std::move(pose));
 }
 
@@ -23,7 +24,14 @@ void ChildItem::FromData(const nlohmann::ordered_json& data) {
     if (!pose.is_object()) throw platform::DecodeError("'" + id + "' is not an object");
     platform::Vector3 pos = Json::ToVector3(RequireKey(pose, "pos"));
     platform::Quaternion rot = Json::ToQuaternion(RequireKey(pose, "rot"));
-    if (target) target->SetPositionAndRotation(pos, rot);
+    if (!target) return;
+    target->SetPositionAndRotation(pos, rot);
+    loadedPos_ = pos;
+    loadedRot_ = rot;
+    // Reading the pose settles the transform, so that the next move counts as a change.
+    (void)target->position();
+    loadedVersion_ = target->worldVersion();
+    loaded_ = true;
 }
 
 }  // namespace qx::save_management

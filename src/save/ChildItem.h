@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
+#include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 #include "save/ISave.h"
 
@@ -21,6 +23,14 @@ public:
     void ToData(nlohmann::ordered_json& data) override;
     // The key is required.
     void FromData(const nlohmann::ordered_json& data) override;
+
+private:
+    // The pose as read, written back unchanged while nothing has moved the part since: working
+    // a world pose out of the parent's again would drift by a rounding step on every save.
+    platform::Vector3 loadedPos_{0, 0, 0};
+    platform::Quaternion loadedRot_{1, 0, 0, 0};
+    std::uint32_t loadedVersion_ = 0;
+    bool loaded_ = false;
 };
 
 // A fixed object of the room that keeps state in the content's shared "scene" object.

@@ -91,7 +91,8 @@ void Player::LoadPlayer(const save_management::PlayerData& data) {
     if (controller_) controller_->SetEnabled(false);
     if (data.y > -100 && data.y < 100) transform().SetPosition(Vector3(data.x, data.y, data.z));
     transform().SetRotation(Euler(0, data.ry, 0));
-    clampY_ = data.rx;
+    // A pitch given as 350 means looking up by 10: within the limits it is -10, not 80.
+    clampY_ = save_management::PlayerData::NormalizePitch(data.rx);
     if (cam) cam->SetLocalRotation(Euler(clampY_, 0, 0));
     if (controller_ && gameObject().activeInHierarchy()) StartSequence(EnableControllerNextFrame());
 }
