@@ -1,10 +1,14 @@
 #include "platform/audio/openal/OpenALBackend.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -387,8 +391,26 @@ std::unique_ptr<AudioBackend> OpenLoopback(int rate) {
     return std::make_unique<OpenALBackend>(device, context, true, rate, render);
 }
 
-std::unique_ptr<AudioBackend> OpenDefault() {
+// The sound libraries print their probing of every absent device to standard error; on a
+// machine without sound that is a screenful of noise for a fallback that works. Their words go to
+// /dev/null while the device opens; OpenAL's own log level is kept for real errors.
+ALCdevice* OpenQuietly() {
+    std::fflush(stderr);
+    int saved = ::dup(STDERR_FILENO);
+    int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
     ALCdevice* device = alcOpenDevice(nullptr);
+    std::fflush(stderr);
+    if (saved >= 0) {
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
+    }
+    if (null >= 0) ::close(null);
+    return device;
+}
+
+std::unique_ptr<AudioBackend> OpenDefault() {
+    ALCdevice* device = OpenQuietly();
     if (!device) return nullptr;
     ALCcontext* context = CreateContext(device, nullptr);
     if (!context) {
