@@ -97,12 +97,12 @@ void RoomNew(CommandContext& c) {
     MainMenu& menu = EnsureMenu(c);
     frame::SceneSettings* form = FindObjectOfType<frame::SceneSettings>(true);
     if (!form || !form->inputName) c.Fail("the main menu has no new-room form");
+    if (layout < 0 || layout >= static_cast<int>(form->roomsName.size())) c.Fail("there is no room layout " + std::to_string(layout));
     if (menu.menuManager) menu.menuManager->ShowMenu("NewRoom");
     Step(c);
     form->inputName->SetText(name);
     while (form->room > 0) form->PreviousRoom();
-    for (int i = 0; i < layout && form->room < layout; ++i) form->NextRoom();
-    if (form->room != layout || layout < 0) c.Fail("there is no room layout " + std::to_string(layout));
+    while (form->room < layout) form->NextRoom();
     if (form->gravityToggle) form->gravityToggle->SetIsOn(gravity);
     else form->SetGravity(gravity);
     if (form->hardcoreToggle) form->hardcoreToggle->SetIsOn(hardcore);

@@ -29,7 +29,7 @@ void AddNewRoomPage(MenuContext& context) {
 
     AddMenuLabel(ui, form, "Room Name", TextRole::Muted);
     InputField& name = ui.AddInputField(form, "Room Name");
-    LocalizeLabel(name);
+    if (auto* hint = dynamic_cast<Text*>(name.placeholder())) Localized(*hint);
     name.SetCharacterLimit(64);
 
     AddMenuLabel(ui, form, "Room Layout", TextRole::Muted);

@@ -194,7 +194,7 @@ void AddFileInformationPage(MenuContext& context, FileMenu& files) {
     AddMenuLabel(ui, details, "Room Name", TextRole::Muted);
     GameObject& nameRow = ui.AddRow(details, "Name");
     InputField& name = ui.AddInputField(nameRow, "Room Name");
-    LocalizeLabel(name);
+    if (auto* hint = dynamic_cast<Text*>(name.placeholder())) Localized(*hint);
     Button& apply = AddMenuButton(ui, nameRow, "Apply", ButtonRole::Primary);
     Text& playtime = ui.AddLabel(details, "", TextRole::Body);
     UiBuilder::SetSize(playtime.gameObject(), -1, 56);
