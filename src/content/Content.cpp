@@ -5,6 +5,7 @@
 #include "content/ItemKinds.h"
 #include "content/RoomScene.h"
 #include "content/menu/MenuScene.h"
+#include "content/os/SystemScreens.h"
 
 namespace qx::content {
 
@@ -14,6 +15,7 @@ void RegisterContent() {
     done = true;
     // Builders of each kind register first; the catalogue then turns every model into a template.
     RegisterItemKinds();
+    RegisterSystemScreens();
     Catalogue::Load();
     RegisterRoomScenes();
     RegisterAnalysisOverlay();
