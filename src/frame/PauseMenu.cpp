@@ -12,6 +12,7 @@
 #include "platform/storage/SettingsStore.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "save/DataLoader.h"
 #include "save/SaveManager.h"
 #include "ui/ConfirmationDialog.h"
 #include "world/Player.h"
@@ -49,6 +50,8 @@ void PauseMenu::Start() {
 void PauseMenu::OnEnable() {
     // The room decides whether it is an example when it starts, which may be after this menu.
     if (Main* main = Main::Instance(); main && main->example && saveButton) saveButton->SetActive(false);
+    const auto& loader = save_management::SaveManager::Loader();
+    if (roomNameText) roomNameText->SetText(loader && loader->GameData ? loader->GameData->roomName : std::string());
 }
 
 void PauseMenu::OnDestroy() {

@@ -25,6 +25,8 @@ public:
     platform::Ref<ui::ConfirmationDialog> warningDialog;
     platform::Ref<platform::Text> volumeText;
     platform::Ref<platform::Text> sensitivityText;
+    // The room's name, shown while the menu is open.
+    platform::Ref<platform::Text> roomNameText;
     // The save-and-leave button: hidden in example rooms, which are never written.
     platform::Ref<platform::GameObject> saveButton;
 

@@ -32,13 +32,16 @@ std::unique_ptr<GameObject> MakePauseMenu() {
     root->AddComponent<Image>().SetColor(ui.theme().colors.scrim);
 
     GameObject& panel = ui.AddPanel(*root, "Panel");
-    Rt(panel).Place({0.5f, 0.5f}, {520, 600});
+    Rt(panel).Place({0.5f, 0.5f}, {520, 640});
     GameObject& column = ui.AddColumn(panel, "Column", m.spacing * 1.2f, m.padding * 1.5f);
     Rt(column).Stretch();
     column.GetComponent<VerticalLayoutGroup>()->SetChildForceExpand(true, false);
     Text& heading = AddMenuLabel(ui, column, "Paused", TextRole::Heading);
     heading.SetAlignment(TextAnchor::MiddleCenter);
     UiBuilder::SetSize(heading.gameObject(), -1, 44);
+    Text& roomName = ui.AddLabel(column, "", TextRole::Muted);
+    roomName.SetAlignment(TextAnchor::MiddleCenter);
+    UiBuilder::SetSize(roomName.gameObject(), -1, 28);
 
     Text& volumeText = ui.AddLabel(column, "", TextRole::Body);
     Slider& volume = ui.AddSlider(column, 0, 1, 1);
@@ -57,6 +60,7 @@ std::unique_ptr<GameObject> MakePauseMenu() {
     pause.volumeText = &volumeText;
     pause.sensitivityText = &sensitivityText;
     pause.saveButton = &save.gameObject();
+    pause.roomNameText = &roomName;
     pause.warningDialog = &AddConfirmationDialog(ui, *root, "Exit Without Saving",
                                                  "Everything since the last save will be lost.", "Exit Confirmation");
 
