@@ -34,7 +34,7 @@ namespace {
 
 constexpr Color kBlack{0, 0, 0, 1};
 constexpr Color kBootText{0.78f, 0.78f, 0.78f, 1};
-constexpr Color kBlue{0.0f, 0.1f, 0.44f, 1};
+constexpr Color kBlue{0.0f, 0.12f, 0.52f, 1};
 constexpr Color kStrip{0.74f, 0.76f, 0.8f, 1};
 constexpr Color kStripText{0.02f, 0.08f, 0.36f, 1};
 constexpr Color kFrame{0.5f, 0.58f, 0.85f, 1};

@@ -120,7 +120,7 @@ Slider& AddProgress(const UiBuilder& ui, GameObject& parent) {
     Image& track = go.AddComponent<Image>();
     track.SetSprite(UiSprites::RoundedRect(9));
     track.SetType(Image::Type::Sliced);
-    track.SetColor(c.field);
+    track.SetColor(c.border);
     GameObject& area = Child(go, "Fill Area");
     Rt(area).Stretch();
     GameObject& fill = Child(area, "Fill");
@@ -144,15 +144,15 @@ std::unique_ptr<GameObject> BuildInstallerScreen() {
     const UiPalette& c = ui.theme().colors;
     auto root = MakeRoot("Installer");
     auto& installer = root->AddComponent<Installer>();
-    Backdrop(*root, Color::Lerp(c.background, c.accent, 0.35f));
+    Backdrop(*root, Color::Lerp(c.background, c.accent, 0.7f));
 
     Text& brand = ui.AddLabel(*root, "QXOS 1.1", TextRole::Title);
     brand.SetColor(Color::white());
     Rt(brand.gameObject()).Place({0, 1}, {400, 60}, {40 + 200, -30 - 30});
     brand.SetAlignment(TextAnchor::MiddleLeft);
 
-    UiWindow window = ui.AddWindow(*root, "QXOS 1.1 Setup", {660, 460}, false);
-    Rt(*window.root).Place({0.5f, 0.5f}, {660, 460}, {0, -20});
+    UiWindow window = ui.AddWindow(*root, "QXOS 1.1 Setup", {720, 480}, false);
+    Rt(*window.root).Place({0.5f, 0.5f}, {720, 480}, {0, -20});
     Translated(*window.title);
     GameObject& content = *window.content;
 

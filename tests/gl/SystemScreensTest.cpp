@@ -1,0 +1,103 @@
+// The computer's own screens, drawn: the firmware's boot order, the installer's drive choice and
+// its progress, each on a whole 1024 × 768 screen.
+#include "component/software/os/Bios.h"
+#include "component/software/os/Installer.h"
+#include "content/os/SystemScreens.h"
+#include "content/ui/UiBuilder.h"
+#include "frame/Localization.h"
+#include "gl/UiFixture.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Resources.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
+#include "ui/ListView.h"
+
+using namespace qx::platform;
+using qx::component::software::os::Bios;
+using qx::component::software::os::Installer;
+
+namespace {
+
+class SystemScreens : public qx::test::UiDrawTest {
+protected:
+    void SetUp() override {
+        UiDrawTest::SetUp();
+        if (IsSkipped()) return;
+        qx::frame::Localization::ReloadTable();
+        qx::frame::Localization::SetLanguage("EN");
+        static bool registered = false;
+        if (!registered) {
+            qx::content::RegisterSystemScreens();
+            registered = true;
+        }
+    }
+    // A screen of the computer's size drawn by a display camera, holding one system's template.
+    GameObject& Show(const char* templateName) {
+        Camera& camera = MakeCamera({500, 0, 0}, {500, 0, 1}, Color(0, 0, 0), "Display Camera");
+        camera.cullingMask = 1 << Layers::kUI;
+        camera.depth = -1;
+        camera.targetTexture = RenderTexture::Create(1024, 768, 24);
+        target_ = camera.targetTexture;
+        GameObject* root = GameObject::Attach(qx::content::UiBuilder::MakeCanvas(qx::content::UiStyle::Desktop, "Screen"));
+        Canvas& canvas = *root->GetComponent<Canvas>();
+        canvas.SetRenderMode(RenderMode::ScreenSpaceCamera);
+        canvas.SetWorldCamera(&camera);
+        GameObject* system = world().engine().Instantiate(*Resources::Load(templateName), &root->transform());
+        static_cast<RectTransform&>(system->transform()).SetSizeDelta({0, 0});
+        return *system;
+    }
+    std::shared_ptr<Texture2D> Picture(const std::string& name) {
+        world().Advance(0.25);
+        return Read(target_.get(), target_->width(), target_->height(), name);
+    }
+    static Rect PixelsOf(GameObject& element) {
+        Vector3 c[4];
+        static_cast<RectTransform&>(element.transform()).GetWorldCorners(c);
+        return Rect::MinMax(c[0].x, c[0].y, c[2].x, c[2].y);
+    }
+    static bool White(Color c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; }
+
+    std::shared_ptr<RenderTexture> target_;
+};
+
+}  // namespace
+
+TEST_F(SystemScreens, TheBootOrderShowsTheSelectedRowInWhiteOnTheFirmwaresBlue) {
+    Bios& bios = *Show(Bios::kTemplate).GetComponent<Bios>();
+    bios.bootTypes = {{0x2A, 0, "qxos"}, {0x1F3C5D7E, 2, "qxos_ins"}, {0x0BADF00D, 1, "unknown"}};
+    bios.selectedStorage = 1;
+    bios.EnterBiosSettings();
+    auto shot = Picture("system-bios-boot-order");
+
+    const Rect first = PixelsOf(bios.selectionParent->GetChild(0)->gameObject());
+    const Rect second = PixelsOf(bios.selectionParent->GetChild(1)->gameObject());
+    int ink = 0;
+    Where(*shot, White, second, &ink);
+    EXPECT_GT(ink, 100) << "the selected row's text is white";
+    Where(*shot, White, first, &ink);
+    EXPECT_EQ(ink, 0) << "the others are not";
+    const Color background = Average(*shot, 1000, 300);
+    EXPECT_TRUE(Bluish(background)) << "the setup screen's blue";
+}
+
+TEST_F(SystemScreens, TheInstallersDriveChoiceAndItsProgress) {
+    Installer& installer = *Show(Installer::kTemplate).GetComponent<Installer>();
+    installer.Information();
+    installer.storageListView->Add({"0000002A 500GB", nullptr});
+    installer.storageListView->Add({"1F3C5D7E 60GB", nullptr});
+    installer.storageListView->UpdateSelection(0);
+    installer.informationNextButton->SetInteractable(true);
+    auto choice = Picture("system-installer-drive-choice");
+    const Rect row = PixelsOf(installer.storageListView->items[0]->gameObject());
+    EXPECT_GT(Brightness(Average(*choice, static_cast<int>(row.xMax() - 20), static_cast<int>(row.center().y))), 0.6f)
+        << "the chosen row is highlighted in a light shade";
+
+    installer.Install();
+    world().Advance(8);
+    auto progress = Picture("system-installer-progress");
+    EXPECT_NEAR(installer.installProgress->value(), 0.4f, 0.02f);
+    const Rect bar = PixelsOf(installer.installProgress->gameObject());
+    const Color filled = Average(*progress, static_cast<int>(bar.xMin() + bar.width * 0.2f), static_cast<int>(bar.center().y));
+    const Color empty = Average(*progress, static_cast<int>(bar.xMin() + bar.width * 0.8f), static_cast<int>(bar.center().y));
+    EXPECT_LT(Brightness(filled), Brightness(empty) - 0.1f) << "the bar fills from the left";
+}
