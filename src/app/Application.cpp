@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/GameWindow.h"
+#include "app/commands/HardwareCommands.h"
 #include "app/commands/MenuCommands.h"
 #include "app/commands/RoomCommands.h"
 #include "app/commands/UiCommands.h"
@@ -38,6 +39,7 @@ Application::Application(const CommandLine& commandLine) : commandLine_(commandL
     RegisterUiCommands(*console_);
     RegisterRoomCommands(*console_);
     RegisterMenuCommands(*console_);
+    RegisterHardwareCommands(*console_);
     content::RegisterContent();
 }
 

@@ -46,7 +46,16 @@ void Slot::Awake() {
 
 BoxCollider* Slot::Volume() const { return GetComponent<BoxCollider>(); }
 
+Vector3 Slot::VolumeCentre() const {
+    const BoxCollider* box = Volume();
+    return transform().TransformPoint(box ? box->center() : Vector3(0));
+}
+
 Transform& Slot::InsertPoint() const { return insertPos ? *insertPos : transform(); }
+
+Vector3 Slot::HeldPosition(const world::Item& item) const { return InsertPoint().TransformPoint(item.slotOffset); }
+
+Quaternion Slot::HeldRotation() const { return InsertPoint().rotation(); }
 
 bool Slot::IsMatch(std::uint8_t code) const {
     return matches.empty() || std::find(matches.begin(), matches.end(), code) != matches.end();
@@ -69,7 +78,7 @@ void Slot::OnTriggerEnter(Collider& col) {
 void Slot::SetComponent(world::Item& item) {
     Transform& point = InsertPoint();
     Transform& t = item.transform();
-    t.SetPositionAndRotation(point.TransformPoint(item.slotOffset), point.rotation());
+    t.SetPositionAndRotation(HeldPosition(item), HeldRotation());
     GameObject& go = item.gameObject();
     if (auto* body = go.GetComponent<Rigidbody>()) {
         // It arrives at rest: the joint should not have to stop it.

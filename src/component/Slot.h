@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
 
@@ -54,7 +55,12 @@ public:
 
     // The trigger box of the slot (on its own object), or null.
     platform::BoxCollider* Volume() const;
+    // The middle of that box in the world: where a part dropped into the slot arrives.
+    platform::Vector3 VolumeCentre() const;
     platform::Transform& InsertPoint() const;
+    // Where this slot holds an item: insertPos's point at the item's slotOffset, turned as insertPos.
+    platform::Vector3 HeldPosition(const world::Item& item) const;
+    platform::Quaternion HeldRotation() const;
     // The held item's object was destroyed: the slot lets go of it on its next frame.
     void HeldItemLost();
 

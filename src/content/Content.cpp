@@ -3,6 +3,7 @@
 #include "content/AnalysisOverlay.h"
 #include "content/Catalogue.h"
 #include "content/ItemKinds.h"
+#include "content/hardware/HardwareKinds.h"
 #include "content/RoomScene.h"
 #include "content/menu/MenuScene.h"
 #include "content/os/SystemScreens.h"
@@ -15,6 +16,7 @@ void RegisterContent() {
     done = true;
     // Builders of each kind register first; the catalogue then turns every model into a template.
     RegisterItemKinds();
+    RegisterHardwareKinds();
     RegisterSystemScreens();
     Catalogue::Load();
     RegisterRoomScenes();

@@ -23,6 +23,7 @@
 #include "platform/scene/Resources.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/RectTransform.h"
+#include "support/SlotInsert.h"
 #include "support/World.h"
 
 namespace qx::test {
@@ -138,36 +139,7 @@ inline component::Motherboard& MakeBoard(platform::Vector3 position, BoardLayout
 }
 
 // The slot's volume centre in the world.
-inline platform::Vector3 VolumeCentre(const component::Slot& slot) {
-    const platform::BoxCollider* box = slot.Volume();
-    return slot.transform().TransformPoint(box ? box->center() : platform::Vector3(0));
-}
-
-// Puts a loose item into a slot's volume as a player's drop would, and runs the game until the
-// slot takes it (1 s at most). The item first leaves every volume it may be resting in.
-inline bool Insert(World& world, world::Item& item, component::Slot& slot) {
-    auto* body = item.GetComponent<platform::Rigidbody>();
-    auto put = [&](platform::Vector3 p) {
-        item.transform().SetPosition(p);
-        if (body) {
-            body->SetVelocity(platform::Vector3(0));
-            body->SetAngularVelocity(platform::Vector3(0));
-        }
-    };
-    put(VolumeCentre(slot) + platform::Vector3(0, 100, 0));
-    world.Advance(0.04);
-    put(VolumeCentre(slot));
-    for (double t = 0; t < 1.0; t += 1.0 / 60.0) {
-        world.Frame();
-        if (slot.isUsing && slot.attachedItem == &item) return true;
-    }
-    return false;
-}
-
-// The removal tool on a fitted part.
-inline void Pull(world::Item& item) {
-    if (auto* connector = item.GetComponent<component::Connector>()) connector->Break();
-}
+inline platform::Vector3 VolumeCentre(const component::Slot& slot) { return slot.VolumeCentre(); }
 
 inline frame::Main& MakeMain() {
     return platform::GameObject::Create("Main")->AddComponent<frame::Main>();

@@ -1,6 +1,11 @@
 #pragma once
 
 #include "component/software/os/ComputerSystem.h"
+#include "platform/scene/Object.h"
+
+namespace qx::platform {
+class Text;
+}
 
 namespace qx::component::software::os {
 
@@ -10,12 +15,14 @@ class TestSystem : public ComputerSystem {
 public:
     static constexpr const char* kTemplate = "Systems/TestSystem";
 
+    platform::Ref<platform::Text> status;  // shows which board runs it
+
     void PowerClicked() override;
     void Fault() override;
     std::string_view SystemName() const override { return "TestSystem"; }
 
 protected:
-    void BootSystem() override {}
+    void BootSystem() override;
 };
 
 }  // namespace qx::component::software::os
