@@ -244,3 +244,18 @@ TEST(FileIcon, ATapThatEndsADragOpensNothing) {
     icon.OnPointerClick(data);
     EXPECT_EQ(opened, 1);
 }
+
+TEST(OperatingSystem, OnlyItsBootDriveIsInUse) {
+    test::SystemWorld world;
+    Desktop desk(world, {Program("TextEditor")});
+    Storage& stick = desk.pc.AddStick("Stick", 1000);
+    OperatingSystem& os = *desk.os;
+    ASSERT_EQ(os.AllStorage().size(), 2u);
+    test::Pull(stick);
+    EXPECT_FALSE(os.error) << "a second drive may come and go";
+    EXPECT_EQ(os.AllStorage().size(), 1u);
+    test::Pull(desk.drive);
+    EXPECT_TRUE(os.error) << "pulling the boot drive is a fault";
+    EXPECT_TRUE(os.errorScreen->activeSelf());
+    EXPECT_TRUE(desk.pc.board().Running());
+}
