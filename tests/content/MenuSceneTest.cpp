@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "content/Content.h"
 #include "content/menu/ExampleList.h"
 #include "content/menu/MenuScene.h"
 #include "frame/Localization.h"
@@ -181,4 +182,18 @@ TEST(MenuScene, TheSlotListShowsTheSavesAndItsPlaceholderOnlyWithoutThem) {
     EXPECT_EQ(frame::MainMenu::Instance()->menuManager->topName(), "FileInformation");
     lines = UiDriver::ScreenLines(UiDriver::OverlayCanvases());
     EXPECT_TRUE(Shows(lines, "Listed Room.qx"));
+}
+
+TEST(MenuScene, TheNewRoomFormNamesEveryRoomLayoutInEveryLanguage) {
+    test::World world;
+    content::RegisterContent();
+    const std::vector<std::string> layouts = content::menu::RoomLayouts();
+    ASSERT_FALSE(layouts.empty());
+    frame::Localization::ReloadTable();
+    for (const char* language : {"EN", "DE"}) {
+        frame::Localization::SetLanguage(language);
+        for (const std::string& layout : layouts)
+            EXPECT_TRUE(frame::Localization::Content().count(layout)) << "no " << language << " text for the layout \"" << layout << "\"";
+    }
+    frame::Localization::SetLanguage("EN");
 }

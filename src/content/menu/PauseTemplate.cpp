@@ -32,7 +32,7 @@ std::unique_ptr<GameObject> MakePauseMenu() {
     root->AddComponent<Image>().SetColor(ui.theme().colors.scrim);
 
     GameObject& panel = ui.AddPanel(*root, "Panel");
-    Rt(panel).Place({0.5f, 0.5f}, {520, 640});
+    Rt(panel).Place({0.5f, 0.5f}, {520, 600});
     GameObject& column = ui.AddColumn(panel, "Column", m.spacing * 1.2f, m.padding * 1.5f);
     Rt(column).Stretch();
     column.GetComponent<VerticalLayoutGroup>()->SetChildForceExpand(true, false);

@@ -38,7 +38,10 @@ GameObject& Child(GameObject& parent, const std::string& name) {
 
 Text& Label(GameObject& parent, const std::string& text, int size, Color color, TextAnchor alignment) {
     GameObject& go = Child(parent, "Text");
-    Rt(go).Stretch(6);
+    RectTransform& rect = Rt(go);
+    rect.Stretch();
+    rect.SetOffsetMin({8, 0});
+    rect.SetOffsetMax({-8, 0});
     Text& t = go.AddComponent<Text>();
     t.SetText(text);
     t.SetFontSize(size);
