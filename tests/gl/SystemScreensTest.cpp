@@ -2,6 +2,11 @@
 // its progress, each on a whole 1024 × 768 screen.
 #include "component/software/os/Bios.h"
 #include "component/software/os/Installer.h"
+#include "component/software/os/OperatingSystem.h"
+#include "component/software/FileIcon.h"
+#include "component/software/App.h"
+#include "component/software/File.h"
+#include "platform/ui/Image.h"
 #include "content/os/SystemScreens.h"
 #include "content/ui/UiBuilder.h"
 #include "frame/Localization.h"
@@ -56,6 +61,7 @@ protected:
         return Rect::MinMax(c[0].x, c[0].y, c[2].x, c[2].y);
     }
     static bool White(Color c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; }
+    static bool Dark(Color c) { return c.r < 0.3f && c.g < 0.3f && c.b < 0.3f; }
 
     std::shared_ptr<RenderTexture> target_;
 };
@@ -100,4 +106,28 @@ TEST_F(SystemScreens, TheInstallersDriveChoiceAndItsProgress) {
     const Color filled = Average(*progress, static_cast<int>(bar.xMin() + bar.width * 0.2f), static_cast<int>(bar.center().y));
     const Color empty = Average(*progress, static_cast<int>(bar.xMin() + bar.width * 0.8f), static_cast<int>(bar.center().y));
     EXPECT_LT(Brightness(filled), Brightness(empty) - 0.1f) << "the bar fills from the left";
+}
+
+TEST_F(SystemScreens, TheDesktopShowsItsIconsAndAnOpenWindow) {
+    using qx::component::software::File;
+    auto& os = *Show(qx::component::software::os::OperatingSystem::kTemplate).GetComponent<qx::component::software::os::OperatingSystem>();
+    os.apps.LoadTemplates();
+    for (const char* app : {"Terminal", "FileManager", "TextEditor", "Downloader"}) os.apps.AddApp(app);
+    std::vector<std::shared_ptr<File>> files;
+    for (const char* app : {"Terminal", "FileManager", "TextEditor", "Downloader"}) {
+        files.push_back(std::make_shared<File>(std::string(app) + ".exe", "", false, 100));
+    }
+    files.push_back(std::make_shared<File>("notes.txt", "Remember the milk.", false, 0));
+    files.push_back(std::make_shared<File>("data.bin", "", false, 0));
+    for (const auto& f : files) os.AddFileIcon(f);
+    auto desktop = Picture("system-desktop-icons");
+    const Rect terminal = PixelsOf(os.fileIcons.at("Terminal.exe")->img->gameObject());
+    EXPECT_TRUE(Dark(Average(*desktop, static_cast<int>(terminal.center().x), static_cast<int>(terminal.yMin() + 8), 1)))
+        << "the terminal's dark tile where its icon was laid out";
+
+    ASSERT_TRUE(os.OpenFile(files[4]));
+    auto window = Picture("system-desktop-window");
+    const Rect frame = PixelsOf(os.runningApp->gameObject());
+    EXPECT_GT(Brightness(Average(*window, static_cast<int>(frame.center().x), static_cast<int>(frame.center().y))), 0.8f)
+        << "the editor's light window over the desktop";
 }
