@@ -259,3 +259,21 @@ TEST(OperatingSystem, OnlyItsBootDriveIsInUse) {
     EXPECT_TRUE(os.errorScreen->activeSelf());
     EXPECT_TRUE(desk.pc.board().Running());
 }
+
+TEST(OperatingSystem, FilesFromOutsideThatMeanNothingStillReachTheDesktopAsUnknownFiles) {
+    test::SystemWorld world;
+    Desktop desk(world, {std::make_shared<File>("<color=red>Virus</color>.exe", "", false, 5),
+                         std::make_shared<File>("\xFF\xFE broken.txt", "\xC3", false, 0),
+                         std::make_shared<File>("twice", "a", false, 0), std::make_shared<File>("twice", "b", false, 0),
+                         std::make_shared<File>("huge.dat", "", false, INT32_MAX)});
+    ASSERT_NE(desk.os, nullptr);
+    OperatingSystem& os = *desk.os;
+    EXPECT_TRUE(os.Ready());
+    EXPECT_TRUE(os.apps.installedApps.empty());
+    EXPECT_EQ(os.fileIcons.size(), 5u) << "the second file of a path gets no icon of its own";
+    FileIcon* named = desk.Icon("<color=red>Virus</color>.exe");
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named->img->sprite(), os.unknownFileSprite);
+    EXPECT_TRUE(desk.pc.Shows("<color=red>Virus</color>")) << "a name is shown as written, not as markup";
+    EXPECT_FALSE(os.OpenFile(desk.drive.files[1]));
+}
