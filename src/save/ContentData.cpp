@@ -44,7 +44,49 @@ Json::Value ContentData::ToValue() const {
     return o;
 }
 
-std::string ContentData::ToJson() const { return Json::Dump(ToValue()); }
+namespace {
+
+// Appends the compact text of a value, as Json::Dump writes it.
+void AppendJson(std::string& out, const Json::Value& value) {
+    nlohmann::detail::serializer<Json::Value> writer(nlohmann::detail::output_adapter<char>(out), ' ',
+                                                     nlohmann::json::error_handler_t::replace);
+    writer.dump(value, false, false, 0);
+}
+
+}  // namespace
+
+std::string ContentData::ToJson() const {
+    // The same text as Json::Dump(ToValue()), written item by item: building the whole tree first
+    // would copy every item's data, which in a big room is megabytes of pictures and files.
+    std::string out = "{\"playerData\":";
+    Json::Value player = Json::Value::object();
+    player["x"] = Json::Float(playerData.x);
+    player["y"] = Json::Float(playerData.y);
+    player["z"] = Json::Float(playerData.z);
+    player["ry"] = Json::Float(playerData.ry);
+    player["rx"] = Json::Float(playerData.rx);
+    AppendJson(out, player);
+    out += ",\"itemData\":[";
+    static const Json::Value empty = Json::Value::object();
+    for (std::size_t i = 0; i < itemData.size(); ++i) {
+        const ItemData& item = itemData[i];
+        out += i ? ",{\"spawnId\":" : "{\"spawnId\":";
+        AppendJson(out, Json::Value(item.spawnId));
+        out += ",\"id\":";
+        out += std::to_string(item.id);
+        out += ",\"pos\":";
+        AppendJson(out, Json::FromVector3(item.pos));
+        out += ",\"rot\":";
+        AppendJson(out, Json::FromQuaternion(item.rot));
+        out += ",\"data\":";
+        AppendJson(out, item.data.is_object() ? item.data : empty);
+        out += '}';
+    }
+    out += "],\"scene\":";
+    AppendJson(out, scene.is_object() ? scene : empty);
+    out += '}';
+    return out;
+}
 
 ContentData ContentData::FromJson(std::string_view text) { return FromValue(Json::Parse(text)); }
 

@@ -1,5 +1,6 @@
 #include "save/SaveUtility.h"
 
+#include <cstring>
 #include <stdexcept>
 
 #include "platform/core/Format.h"
@@ -64,6 +65,30 @@ std::uint32_t DecodeUtf8(std::string_view s, std::size_t& i) {
     return cp;
 }
 
+// Appends text[i…] XOR-ed with key up to the first byte that is not ASCII (or the end); returns
+// where it stopped. Eight bytes at a time: saves are megabytes of JSON and Base64.
+std::size_t XorAsciiRun(std::string_view text, std::size_t i, std::uint8_t key, std::string& out) {
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    const std::uint64_t keys = 0x0101010101010101ull * key;
+    std::size_t end = i;
+    for (std::uint64_t word; end + 8 <= text.size(); end += 8) {
+        std::memcpy(&word, text.data() + end, 8);
+        if (word & kHigh) break;
+    }
+    while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80) ++end;
+    const std::size_t start = out.size(), length = end - i;
+    out.append(text.data() + i, length);
+    char* run = out.data() + start;
+    std::size_t j = 0;
+    for (std::uint64_t word; j + 8 <= length; j += 8) {
+        std::memcpy(&word, run + j, 8);
+        word ^= keys;
+        std::memcpy(run + j, &word, 8);
+    }
+    for (; j < length; ++j) run[j] = static_cast<char>(run[j] ^ static_cast<char>(key));
+    return end;
+}
+
 }  // namespace
 
 std::uint8_t SaveUtility::key() {
@@ -86,10 +111,10 @@ std::string SaveUtility::EncryptDecrypt(std::string_view text, std::uint8_t k) {
     std::size_t i = 0;
     while (i < text.size()) {
         unsigned char c = static_cast<unsigned char>(text[i]);
-        // Saves are nearly all ASCII (JSON and Base64): with a key below 0x80 a byte stays a byte.
+        // Saves are nearly all ASCII (JSON and Base64): with a key below 0x80 a byte stays a byte,
+        // so a whole run of them is turned at once, eight bytes at a time.
         if (c < 0x80 && asciiStays) {
-            out += static_cast<char>(c ^ k);
-            ++i;
+            i = XorAsciiRun(text, i, k, out);
             continue;
         }
         std::uint32_t cp = DecodeUtf8(text, i);
