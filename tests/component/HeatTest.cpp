@@ -6,10 +6,13 @@
 #include "component/AirConditioner.h"
 #include "component/ContainerCooler.h"
 #include "component/Generator.h"
+#include "component/Liquid.h"
 #include "component/LiquidNitrogenTank.h"
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/Primitives.h"
 #include "platform/scene/Find.h"
 #include "platform/services/GameServices.h"
 
@@ -330,4 +333,29 @@ TEST(AirConditioner, SnowRisesOverFiveSecondsWithOneSoundAndMeltsAway) {
     EXPECT_TRUE(snowLayer->activeSelf());
     world.Advance(0.3);
     EXPECT_FALSE(snowLayer->activeSelf());
+}
+
+TEST(Liquid, SloshesWhileItsContainerMovesWithinItsLimitAndSettles) {
+    test::World world;
+    GameObject* go = CreatePrimitive(PrimitiveType::Cylinder, "Surface");
+    auto& liquid = go->AddComponent<component::Liquid>();
+    liquid.fillAmount = 0.7f;
+    world.Advance(0.5);
+    auto& mat = *go->GetComponent<MeshRenderer>()->material();
+    EXPECT_EQ(liquid.WobbleX(), 0);
+    EXPECT_FLOAT_EQ(mat.GetFloat("_FillAmount"), 0.7f);
+    float most = 0;
+    for (int i = 0; i < 30; ++i) {
+        go->transform().Translate({0.05f, 0, 0.03f}, Space::World);
+        go->transform().Rotate({0, 0, 4});
+        world.Frame();
+        most = std::max({most, std::fabs(liquid.WobbleX()), std::fabs(liquid.WobbleZ())});
+    }
+    EXPECT_GT(most, 0.005f);
+    EXPECT_LE(most, liquid.MaxWobble);
+    EXPECT_FLOAT_EQ(mat.GetFloat("_WobbleX"), liquid.WobbleX());
+    EXPECT_FLOAT_EQ(mat.GetFloat("_WobbleZ"), liquid.WobbleZ());
+    world.Advance(8);
+    EXPECT_LT(std::fabs(liquid.WobbleX()), 0.001f);
+    EXPECT_LT(std::fabs(liquid.WobbleZ()), 0.001f);
 }

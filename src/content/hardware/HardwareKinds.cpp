@@ -12,6 +12,7 @@
 #include "component/FanSpin.h"
 #include "component/Generator.h"
 #include "component/HardwareSlot.h"
+#include "component/Liquid.h"
 #include "component/LiquidNitrogenTank.h"
 #include "component/Supply.h"
 #include "component/software/os/TestSystem.h"
@@ -195,6 +196,14 @@ std::unique_ptr<GameObject> NitrogenContainerKind(const CatalogueEntry& entry) {
     ParticleEffects::Vapour(vapour);
     vapour.main.playOnAwake = false;
     pot.particle = &vapour;
+    if (const Value* liquid = entry.Find("liquid")) {
+        const std::string where = At(entry, "liquid");
+        Renderer& surface = ModelBuilder::RendererOf(*go, Text(*liquid, "part", "Liquid", where), where);
+        auto& slosh = surface.gameObject().AddComponent<Liquid>();
+        slosh.rend = &surface;
+        slosh.fillAmount = Number(*liquid, "fill", slosh.fillAmount, where);
+        slosh.MaxWobble = Number(*liquid, "maxWobble", slosh.MaxWobble, where);
+    }
     return go;
 }
 

@@ -27,7 +27,8 @@ struct CatalogueEntry;
 //                      "beep" (sound), "explode" (effect template)
 //   processor          CPU: "defaultFrequency" (GHz), "heat", "burnTemp", "burnedColor", "surface"
 //   airCooler          Cooler: "cooling", "coolingWithoutPower", "burnTemp", "fan"
-//   nitrogenContainer  ContainerCooler: "loss" (per second), "cooling", "vapour": {"pos"}
+//   nitrogenContainer  ContainerCooler: "loss" (per second), "cooling", "vapour": {"pos"},
+//                      "liquid": {"part", "fill", "maxWobble"} (a sloshing surface)
 //   nitrogenTank       LiquidNitrogenTank: "lid" (a hinged model), "refill": {"pos", "size"}
 //   part               plain Hardware: graphics cards, memory modules, anything without a class
 //   output             Hardware whose "light" (a part) shows while powered
