@@ -49,6 +49,11 @@ struct CatalogueEntry;
 // collider of its own: the processor's probe starts a few millimetres below it, nearer than a big
 // box's collision margin lets a ray see that box.
 //
+// Slot volumes of the catalogue, for the models of other parts: a drive bay (tag "Drive") holds a
+// drive's centre in a 106 × 30 × 150 mm box, its long side along z; a USB port (tag "USB") holds a
+// stick's centre in a 25 × 20 × 60 mm box, lying along z; a light rail (tag "Output") a strip's
+// centre in a 30 × 20 × 290 mm box.
+//
 // Compatibility codes: boards 1 ATX, 2 E-ATX, 3 Mini-ITX (a case's board slot lists the sizes it
 // takes); processor sockets 10 and 11; memory 4 (DDR4) and 5 (DDR5). Graphics cards, coolers,
 // supplies and drives fit any slot of their group.
