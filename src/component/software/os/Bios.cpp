@@ -23,16 +23,6 @@ namespace {
 
 constexpr std::size_t kShownTypeLength = 24;  // characters of a boot file shown in its row
 
-// Rows go from the screen at once; the objects follow at the end of the frame.
-void ClearChildren(Transform& parent) {
-    for (std::size_t i = 0; i < parent.childCount(); ++i) {
-        GameObject& row = parent.GetChild(i)->gameObject();
-        if (!row.activeSelf()) continue;
-        row.SetActive(false);
-        Destroy(&row);
-    }
-}
-
 }  // namespace
 
 void Bios::BootSystem() {

@@ -5,7 +5,9 @@
 #include "component/Motherboard.h"
 #include "component/Storage.h"
 #include "component/software/os/FileManager.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/ui/RectTransform.h"
 
 namespace qx::component::software::os {
@@ -18,6 +20,14 @@ ComputerSystem::ComputerSystem() : fileManager_(std::make_unique<software::os::F
 ComputerSystem::~ComputerSystem() = default;
 
 RectTransform* ComputerSystem::Screen() const { return RectTransform::Of(gameObject()); }
+
+void ComputerSystem::ClearChildren(Transform& parent) {
+    for (std::size_t i = 0; i < parent.childCount(); ++i) {
+        GameObject& child = parent.GetChild(i)->gameObject();
+        if (child.activeSelf()) child.SetActive(false);
+        Destroy(&child);
+    }
+}
 
 void ComputerSystem::Init(Motherboard& board, int ownedStorage) {
     board_ = &board;

@@ -9,7 +9,8 @@
 
 namespace qx::platform {
 class RectTransform;
-}
+class Transform;
+}  // namespace qx::platform
 namespace qx::component {
 class Hardware;
 class Motherboard;
@@ -62,6 +63,9 @@ public:
 
 protected:
     virtual void BootSystem() = 0;
+    // Empties a list on the screen: the children leave the screen at once and are destroyed at
+    // the end of the frame (a row may be the very button whose click rebuilds the list).
+    static void ClearChildren(platform::Transform& parent);
 
 private:
     platform::Ref<component::Motherboard> board_;

@@ -21,14 +21,6 @@ using namespace qx::platform;
 
 namespace {
 
-void ClearChildren(Transform& parent) {
-    for (std::size_t i = 0; i < parent.childCount(); ++i) {
-        GameObject& child = parent.GetChild(i)->gameObject();
-        if (child.activeSelf()) child.SetActive(false);
-        Destroy(&child);
-    }
-}
-
 void SetInput(GameObject* target, bool on) {
     if (!target) return;
     CanvasGroup* group = target->GetComponent<CanvasGroup>();
