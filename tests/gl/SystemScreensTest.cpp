@@ -131,3 +131,15 @@ TEST_F(SystemScreens, TheDesktopShowsItsIconsAndAnOpenWindow) {
     EXPECT_GT(Brightness(Average(*window, static_cast<int>(frame.center().x), static_cast<int>(frame.center().y))), 0.8f)
         << "the editor's light window over the desktop";
 }
+
+TEST_F(SystemScreens, TheFirmwareTypesItsStartUpTextOnBlack) {
+    Bios& bios = *Show(Bios::kTemplate).GetComponent<Bios>();
+    world().Advance(3);
+    auto shot = Picture("system-bios-start-up");
+    const Rect screen = Whole(*shot);
+    int ink = 0;
+    Where(*shot, [](Color c) { return c.r > 0.6f && c.g > 0.6f && c.b > 0.6f; }, screen, &ink);
+    EXPECT_GT(ink, 200) << "light text typed out";
+    EXPECT_TRUE(Dark(Average(*shot, 900, 400))) << "on black";
+    EXPECT_TRUE(bios.startup->activeSelf());
+}

@@ -123,6 +123,9 @@ GameObject& BuildStartup(GameObject& root) {
                        Localization::GetText("Detecting drives ... OK"),
                        Localization::GetText("Looking for a boot drive ...")};
     animation.typingSound = SoundLibrary::Get("Typing");
+    // Quick enough that most of it shows in the two seconds before the firmware hands over.
+    animation.showSpeed = 0.02f;
+    animation.nextLineInterval = 0.25f;
 
     Text& hint = Label(startup, "Press the power button to enter setup", 18, kYellow);
     Rt(hint.gameObject()).Place({0, 0}, {900, 30}, {40 + 450, 40});

@@ -264,7 +264,7 @@ TEST(Bios, TheStartUpTextIsTypedOutCharacterByCharacter) {
     EXPECT_EQ(typed->text->text(), first.substr(0, 4)) << "one character at once, then one per " << typed->showSpeed << " s";
     // Each wait ends on the first frame at or after its time: allow for that, but stay well
     // inside the pause after the line.
-    world.Advance(typed->showSpeed * static_cast<double>(first.size()) * 1.4);
+    world.Advance(typed->showSpeed * static_cast<double>(first.size()) * 1.4, typed->showSpeed / 4);
     EXPECT_EQ(typed->text->text(), first + "\n") << "a line break after the line, then a pause";
     world.Advance(typed->nextLineInterval);
     EXPECT_GT(typed->text->text().size(), first.size() + 1) << "then the next line";
