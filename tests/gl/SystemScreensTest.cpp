@@ -112,6 +112,9 @@ TEST_F(SystemScreens, TheDesktopShowsItsIconsAndAnOpenWindow) {
     using qx::component::software::File;
     auto& os = *Show(qx::component::software::os::OperatingSystem::kTemplate).GetComponent<qx::component::software::os::OperatingSystem>();
     os.apps.LoadTemplates();
+    // Past the start-up and the log-in: the desktop is what shows.
+    os.startup->SetActive(false);
+    os.desktop->SetActive(true);
     for (const char* app : {"Terminal", "FileManager", "TextEditor", "Downloader"}) os.apps.AddApp(app);
     std::vector<std::shared_ptr<File>> files;
     for (const char* app : {"Terminal", "FileManager", "TextEditor", "Downloader"}) {

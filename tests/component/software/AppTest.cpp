@@ -38,8 +38,10 @@ struct Desktop {
 
     Desktop(test::World& world, std::vector<std::shared_ptr<File>> files) : pc(world, 1, 1), drive(pc.AddDrive("System", 500000, "qxos")) {
         for (auto& f : files) drive.files.push_back(std::move(f));
+        drive.score = 10000;  // one second of start-up
         pc.board().Switch();
-        world.Advance(2.1);
+        // The firmware's two seconds, the start-up, the log-in's second and the desktop fading in.
+        world.Advance(2.1 + 1 + 1 + 0.5);
         os = pc.System<OperatingSystem>();
         EXPECT_NE(os, nullptr) << "running: " << pc.SystemName();
     }
