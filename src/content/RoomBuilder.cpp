@@ -143,7 +143,9 @@ private:
         try {
             f();
         } catch (const std::exception& e) {
-            Problem(what + ": " + e.what());
+            // Messages of the model builder already say where they are.
+            const std::string message = e.what();
+            Problem(message.rfind(what, 0) == 0 ? message : what + ": " + message);
         }
     }
 

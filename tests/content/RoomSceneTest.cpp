@@ -335,3 +335,33 @@ TEST(RoomScenes, ARoomOfEveryKindSavesTheSameAfterReloading) {
                                  << ":\n" << first.substr(std::max<std::ptrdiff_t>(0, std::mismatch(first.begin(), first.end(), second.begin()).first - first.begin() - 200), 400)
                                  << "\n---\n" << second.substr(std::max<std::ptrdiff_t>(0, std::mismatch(first.begin(), first.end(), second.begin()).first - first.begin() - 200), 400);
 }
+
+TEST(RoomScenes, ABrokenPieceOfALayoutIsLeftOutAndTheRestIsBuilt) {
+    content::RegisterContent();
+    const auto problems = content::RoomBuilder::LoadTexts(
+        R"({"fixtures":[{"name":"TestDoor","role":"door","parts":[{"size":[1,2,0.1]}],"packagePoint":{"pos":[0,0,1]}},
+                        {"name":"TestLamp","role":"lamp","glow":"Nowhere"}]})",
+        {R"({"scene":"Broken","index":90,
+             "structure":[{"name":"Floor","parts":[{"size":[4,0.1,4]}],"colliders":"parts"},{"name":"Bad","parts":[{"shape":"cone"}]}],
+             "fixtures":[{"fixture":"TestDoor","pos":[0,0,-2]},{"fixture":"NoSuchFixture"},{"fixture":"TestLamp"}],
+             "preset":[{"spawn":"Desk"},{"spawn":"NoSuchModel"}],
+             "player":{"pos":[0,1,0],"heading":90}})",
+         R"({"scene":"Nameless"})", "not json"});
+    EXPECT_EQ(problems.size(), 2u);
+    const content::RoomLayout* layout = content::RoomBuilder::Find(90);
+    ASSERT_NE(layout, nullptr);
+    test::World world;
+    std::vector<std::string> built;
+    content::RoomWiring wiring = content::RoomBuilder::Build(*layout, &built);
+    ASSERT_EQ(built.size(), 4u);
+    EXPECT_NE(built[0].find("cone"), std::string::npos) << built[0];
+    EXPECT_NE(built[1].find("NoSuchFixture"), std::string::npos) << built[1];
+    EXPECT_NE(built[2].find("Nowhere"), std::string::npos) << built[2];
+    EXPECT_NE(built[3].find("NoSuchModel"), std::string::npos) << built[3];
+    ASSERT_TRUE(wiring.packagePoint);
+    EXPECT_NEAR(wiring.packagePoint->position().z, -1, 1e-5f);
+    ASSERT_TRUE(wiring.preset);
+    EXPECT_EQ(wiring.preset->childCount(), 1u);
+    EXPECT_FLOAT_EQ(wiring.spawnHeading, 90);
+    EXPECT_NE(world.engine().activeScene().GetRootGameObjects().front()->Find("Floor"), nullptr);
+}
