@@ -27,6 +27,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "save/FormatConverter.h"
 
@@ -398,11 +399,13 @@ void OperatingSystem::RefreshDesktopIcon() {
 }
 
 void OperatingSystem::AddFileIcon(const std::shared_ptr<software::File>& file) {
+    Transform* parent = iconParent.get();
     if (fileIcons.contains(file->path)) {
         Log::Warning(file->path + " has been added to the list!");
+        // An empty place keeps the icons' places equal to the files' places, which a drag relies on.
+        if (parent) parent->gameObject().CreateChild<RectTransform>("Duplicate")->SetActive(false);
         return;
     }
-    Transform* parent = iconParent.get();
     GameObject* go = parent ? engine().Instantiate(fileIconTemplate, parent) : nullptr;
     software::FileIcon* icon = go ? go->GetComponent<software::FileIcon>() : nullptr;
     if (!icon) return;

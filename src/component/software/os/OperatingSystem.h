@@ -167,6 +167,7 @@ public:
     // --- Desktop and files -------------------------------------------------------------------
     void LoadFilesFromDisk();
     void RefreshDesktopIcon();
+    // A second file of a path gets no icon of its own, only an empty place.
     void AddFileIcon(const std::shared_ptr<software::File>& file);
     std::shared_ptr<platform::Sprite> GetFileSprite(std::string_view fileName) const;
     // An icon was dragged to another place: the boot drive's file list follows.
