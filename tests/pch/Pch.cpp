@@ -1,0 +1,1 @@
+// Only here so the test programs have a precompiled header to share.
