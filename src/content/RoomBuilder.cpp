@@ -306,6 +306,8 @@ private:
         rt.SetLocalScale(Vector3(1 / kUnitsPerMetre));
         UiBuilder ui(UiStyle::Desktop);
         UiBuilder::SetUpCanvas(*go, UiStyle::Desktop).SetRenderMode(RenderMode::WorldSpace);
+        // Part of the room, seen by the room's camera (which leaves the interface layer out).
+        go->SetLayer(panel.layer());
         ui.AddPanel(*go, "Background").GetComponent<RectTransform>()->Stretch();
         GameObject& column = ui.AddColumn(*go, "Controls", -1, 10);
         column.GetComponent<RectTransform>()->Stretch();

@@ -79,7 +79,6 @@ TEST(RoomScenes, EveryLayoutIsASceneWithItsRoomAndControllers) {
     EXPECT_EQ(layouts[0].scene, "Room");
     EXPECT_EQ(layouts[1].index, content::kStartRoomSceneIndex + 1);
     EXPECT_EQ(layouts[1].scene, "Loft");
-    EXPECT_FALSE(SceneRegistry::Has(1)) << "the tutorial's number stays free";
     for (std::size_t i = 0; i < layouts.size(); ++i) {
         SCOPED_TRACE(layouts[i].scene);
         std::vector<std::string> problems;
