@@ -272,7 +272,8 @@ void BuildBody(GameObject& node, const Value& body, const std::string& where) {
     if (BoolOf(body, "freezeRotation", false, where)) rb.SetConstraints(RigidbodyConstraints::FreezeRotation);
 }
 
-std::string Hex(const Color& c) {
+// A colour as text, for the key of the material cache.
+std::string KeyOf(const Color& c) {
     char buf[48];
     std::snprintf(buf, sizeof buf, "%.4f,%.4f,%.4f,%.4f", c.r, c.g, c.b, c.a);
     return buf;
@@ -334,7 +335,7 @@ std::shared_ptr<Material> ModelBuilder::MaterialOf(const Value& part, const std:
     if (!texture.empty() && !TextureLibrary::Has(texture)) Bad(where, "no generated texture named '" + texture + "'");
 
     // One material per look: the key holds everything that makes it.
-    const std::string key = shader + "|" + Hex(color) + "|" + Hex(emission) + "|" + texture + "|" + std::to_string(tiling.x) +
+    const std::string key = shader + "|" + KeyOf(color) + "|" + KeyOf(emission) + "|" + texture + "|" + std::to_string(tiling.x) +
                             "," + std::to_string(tiling.y) + "|" + std::to_string(smoothness) + "|" + std::to_string(metallic);
     static std::map<std::string, std::shared_ptr<Material>> cache;
     if (auto it = cache.find(key); it != cache.end()) return it->second;

@@ -92,10 +92,9 @@ Light& AddLight(GameObject& go, const Value& spec, const std::string& where) {
     const std::string shadows = Json::GetString(spec, "shadows", "none");
     light.shadows = shadows == "soft" ? LightShadows::Soft : shadows == "hard" ? LightShadows::Hard : LightShadows::None;
     light.shadowStrength = Json::GetFloat(spec, "shadowStrength", 1);
-    if (const Value* dir = Member(spec, "dir")) {
+    if (Member(spec, "dir")) {
         const Vector3 d = ModelBuilder::Vec3(spec, "dir", Vec3::forward, where);
         if (glm::length(d) < 1e-5f) throw DecodeError(where + ": 'dir' has no length");
-        (void)dir;
         go.transform().SetLocalRotation(LookRotation(glm::normalize(d)));
     }
     return light;
