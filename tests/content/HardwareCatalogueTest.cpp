@@ -4,6 +4,7 @@
 #include <set>
 
 #include "component/AirConditioner.h"
+#include "component/Breakable.h"
 #include "component/CPU.h"
 #include "component/Case.h"
 #include "component/ContainerCooler.h"
@@ -158,6 +159,7 @@ TEST(HardwareCatalogue, TheBasicKitIsWhatScriptsRelyOn) {
     const float draw = cpu.wattage + cooler.wattage + 2 * ram.wattage + gpu.wattage + 2 * 10;
     EXPECT_GE(supply.wattage, draw);
     EXPECT_TRUE(supply.sound);
+    EXPECT_NE(gpu.GetComponent<Breakable>(), nullptr) << "a card thrown hard enough breaks";
 }
 
 TEST(HardwareCatalogue, BoardsFitCasesOfTheirSizeAndMemoryOnlyBoardsOfItsKind) {
