@@ -71,6 +71,8 @@ TEST(Installer, ABoardWithOnlyTheMediumHasNothingToInstallOn) {
     installer.Information();
     EXPECT_TRUE(installer.storageListView->items.empty());
     EXPECT_FALSE(installer.informationNextButton->interactable());
+    installer.Install();
+    EXPECT_FALSE(installer.installation->activeSelf()) << "no installation without a drive to install on";
 }
 
 TEST(Installer, TwentySecondsLaterTheDriveIsErasedMadeBootableAndFirstInTheOrder) {

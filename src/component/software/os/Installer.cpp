@@ -36,15 +36,18 @@ void Installer::Information() {
     TakeResource();
 }
 
-void Installer::StorageListView_SelectedIndexChanged(int index) {
+bool Installer::CanInstallOn(int index) const {
     const auto& drives = AllStorage();
     const std::size_t target = static_cast<std::size_t>(index) + 1;
-    const bool large = index >= 0 && target < drives.size() && drives[target] && minimumSpace < drives[target]->capacity;
-    if (Button* next = informationNextButton.get()) next->SetInteractable(large);
+    return index >= 0 && target < drives.size() && drives[target] && minimumSpace < drives[target]->capacity;
+}
+
+void Installer::StorageListView_SelectedIndexChanged(int index) {
+    if (Button* next = informationNextButton.get()) next->SetInteractable(CanInstallOn(index));
 }
 
 void Installer::Install() {
-    if (installing_) return;
+    if (installing_ || !storageListView || !CanInstallOn(storageListView->SelectedIndex())) return;
     installing_ = true;
     if (information) information->SetActive(false);
     if (installation) installation->SetActive(true);

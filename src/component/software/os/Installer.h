@@ -41,6 +41,8 @@ public:
     std::vector<const platform::Template*> preinstalledApps;
 
     void Information();
+    // Whether row `index` of the drive choice stands for a drive larger than minimumSpace.
+    bool CanInstallOn(int index) const;
     void StorageListView_SelectedIndexChanged(int index);
     void Install();
     void FinishInstall();
