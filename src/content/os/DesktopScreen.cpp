@@ -143,6 +143,7 @@ GameObject& BuildDesktop(const UiBuilder& ui, GameObject& root, OperatingSystem&
     Rt(backdrop).Stretch();
     Image& background = backdrop.AddComponent<Image>();
     background.SetTexture(DesktopPictures::StartingBackground());
+    os.background = &background;
     os.texDesktop = DesktopPictures::Backgrounds();
 
     GameObject& icons = Child(desktop, "Icons");

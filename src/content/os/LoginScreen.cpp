@@ -148,6 +148,7 @@ void BuildLogin(GameObject& root, OperatingSystem& os) {
     ring.SetSprite(UiSprites::Circle());
     ring.SetColor(Color(1, 1, 1, 0.85f));
     ring.SetRaycastTarget(false);
+    ring.SetPreserveAspect(true);
     GameObject& face = Child(frame, "Face");
     Rt(face).Stretch(6);
     Image& userPicture = face.AddComponent<Image>();

@@ -342,8 +342,15 @@ void OperatingSystem::ShowMenuBar(software::App& app) {
     for (const software::MenuItem& item : app.MenuBar) {
         GameObject* entry = engine().Instantiate(menuBarItem, &bar->transform());
         if (!entry) continue;
-        if (Image* image = entry->GetComponentInChildren<Image>(true); image && item.icon) image->SetSprite(item.icon);
-        if (Text* label = entry->GetComponentInChildren<Text>(true)) label->SetText(item.name);
+        // The entry's own parts by name: its background is an image too.
+        if (GameObject* icon = entry->Find("Icon")) {
+            if (Image* image = icon->GetComponent<Image>(); image && item.icon) image->SetSprite(item.icon);
+            else icon->SetActive(false);
+        }
+        if (GameObject* label = entry->Find("Text")) {
+            if (Text* text = label->GetComponent<Text>()) text->SetText(item.name);
+            if (item.name.empty()) label->SetActive(false);
+        }
         if (Button* button = entry->GetComponentInChildren<Button>(true)) {
             auto action = item.onClick;
             button->onClick.AddListener([action] {
