@@ -20,6 +20,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiDriver.h"
 #include "save/FileMenu.h"
+#include "save/GameVersion.h"
 #include "save/SlotTestKit.h"
 
 using namespace qx;
@@ -196,4 +197,24 @@ TEST(MenuScene, TheNewRoomFormNamesEveryRoomLayoutInEveryLanguage) {
             EXPECT_TRUE(frame::Localization::Content().count(layout)) << "no " << language << " text for the layout \"" << layout << "\"";
     }
     frame::Localization::SetLanguage("EN");
+}
+
+TEST(MenuScene, TheShippedExamplesAreSavesOfThisGameThatOpenInARoomLayout) {
+    test::World world;
+    content::RegisterContent();
+    const std::vector<std::string> names = content::menu::ExampleList::Names();
+    EXPECT_GE(names.size(), 2u);
+    for (const std::string& name : names) {
+        auto text = save_management::SaveUtility::GetTextFromStreamingAssets("Examples/" + name + ".qx");
+        ASSERT_TRUE(text) << name;
+        save_management::DataLoader loader;
+        ASSERT_NO_THROW(loader.LoadFromString(*text)) << name;
+        EXPECT_EQ(loader.GameData->roomName, name);
+        auto version = save_management::GameVersion::Parse(loader.GameData->version);
+        ASSERT_TRUE(version) << name;
+        EXPECT_TRUE(save_management::FileMenu::CompareVersionIgnoringBuild(save_management::GameVersion::Current(), *version)) << name;
+        EXPECT_TRUE(SceneRegistry::Has(content::menu::kFirstRoomScene + loader.GameData->room)) << name;
+        EXPECT_FALSE(loader.GameData->icon.empty()) << name;
+        EXPECT_TRUE(loader.Content && !loader.Content->empty()) << name;
+    }
 }

@@ -56,6 +56,7 @@ void AddExamplesPage(MenuContext& context) {
     examples.rowTemplate.SetBuilder(MakeExampleRow);
     examples.rowParent = &list.content->transform();
     examples.empty = &empty.gameObject();
+    empty.gameObject().SetActive(false);  // until the list knows
 }
 
 }  // namespace qx::content::menu
