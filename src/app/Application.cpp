@@ -7,6 +7,7 @@
 
 #include "app/GameWindow.h"
 #include "app/commands/HardwareCommands.h"
+#include "app/commands/InteractionCommands.h"
 #include "app/commands/MenuCommands.h"
 #include "app/commands/RoomCommands.h"
 #include "app/commands/UiCommands.h"
@@ -40,6 +41,7 @@ Application::Application(const CommandLine& commandLine) : commandLine_(commandL
     RegisterRoomCommands(*console_);
     RegisterMenuCommands(*console_);
     RegisterHardwareCommands(*console_);
+    RegisterInteractionCommands(*console_);
     content::RegisterContent();
 }
 

@@ -21,6 +21,7 @@
 #include "world/CustomPaint.h"
 #include "world/Destruction.h"
 #include "world/Glue.h"
+#include "world/Hint.h"
 #include "world/Hook.h"
 #include "world/Item.h"
 #include "world/Seat.h"
@@ -208,6 +209,10 @@ void ApplyItemFields(world::Item& item, const CatalogueEntry& entry) {
     if (match < 0 || match > 255) throw DecodeError(entry.spawnId + ": 'match' is a code from 0 to 255");
     item.match = static_cast<std::uint8_t>(match);
     item.slotOffset = ModelBuilder::Vec3(entry.data, "slotOffset", Vec3::zero, entry.spawnId);
+    // While carried, an item lights the slots it fits: by default those that take its tag.
+    const std::string& tag = item.gameObject().tag();
+    const std::string hint = entry.String("hint", tag == "Untagged" ? "" : tag);
+    if (!hint.empty() && !item.GetComponent<world::Hint>()) item.gameObject().AddComponent<world::Hint>().str = hint;
 }
 
 void AddChildItems(GameObject& object, const CatalogueEntry& entry) {

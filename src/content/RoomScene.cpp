@@ -1,6 +1,7 @@
 #include "content/RoomScene.h"
 
 #include "content/DesktopControls.h"
+#include "content/PlayerControls.h"
 #include "content/RoomBuilder.h"
 #include "content/RoomHud.h"
 #include "content/sound/SoundLibrary.h"
@@ -106,8 +107,9 @@ Menus BuildMenus(GameObject& hudCanvas) {
 
 void BuildRoomScene(const RoomLayout& layout) {
     RoomWiring room = RoomBuilder::Build(layout);
-    BuildPlayer(room);
+    world::Player& player = BuildPlayer(room);
     RoomHud hud = BuildRoomHud();
+    BuildPlayerControls(hud, player);
     Menus menus = BuildMenus(*hud.canvas);
 
     GameObject* sound = GameObject::Create("Sound Manager");

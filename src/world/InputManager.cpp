@@ -2,6 +2,9 @@
 
 #include <map>
 
+#include "platform/input/Input.h"
+#include "platform/scene/Engine.h"
+
 namespace qx::world {
 namespace {
 struct Table {
@@ -27,8 +30,20 @@ bool InputManager::GetButton(const std::string& name) {
 }
 void InputManager::SetButtonDown(const std::string& name) { T().virtualButtons[name] = true; }
 void InputManager::SetButtonUp(const std::string& name) { T().virtualButtons[name] = false; }
-void InputManager::ShowCursor(bool show) { T().cursorShown = show; }
+void InputManager::ShowCursor(bool show) {
+    T().cursorShown = show;
+    // The window's back end follows the input state: a locked pointer is hidden and stays at the
+    // screen's centre while its movement still arrives (looking around with the mouse).
+    if (!platform::Engine::CurrentOrNull()) return;
+    platform::InputState& input = platform::Input::state();
+    input.cursorLocked = !show;
+    input.cursorVisible = show;
+}
 bool InputManager::cursorShown() { return T().cursorShown; }
-void InputManager::Clear() { T() = Table{}; }
+void InputManager::Clear() {
+    const bool locked = !T().cursorShown;
+    T() = Table{};
+    if (locked) ShowCursor(true);
+}
 
 }  // namespace qx::world

@@ -55,27 +55,6 @@ Motherboard& BoardOf(CommandContext& c, const std::string& ref) {
     c.Fail(ref + " is not a motherboard or a case");
 }
 
-Slot& SlotOf(CommandContext& c, const std::string& host, const std::string& group, int index) {
-    world::Item& item = ResolveItem(c, host);
-    Motherboard::External* external = nullptr;
-    if (auto* computerCase = item.GetComponent<Case>()) {
-        if (group == "motherboard") {
-            if (index != 0 || !computerCase->motherboard) c.Fail(host + " has no motherboard slot " + std::to_string(index));
-            return *computerCase->motherboard;
-        }
-        external = &computerCase->external;
-    } else if (auto* board = item.GetComponent<Motherboard>()) {
-        external = &board->external;
-    } else {
-        c.Fail(host + " has no slots");
-    }
-    auto* slots = external->Group(group);
-    if (!slots) c.Fail("unknown slot group " + group + " (CPU, CPU_fan, GPU, RAM, drive, output, supply, usb, motherboard)");
-    if (index < 0 || index >= static_cast<int>(slots->size()) || !(*slots)[static_cast<std::size_t>(index)])
-        c.Fail(host + " has no " + group + " slot " + std::to_string(index));
-    return *(*slots)[static_cast<std::size_t>(index)];
-}
-
 void Place(world::Item& item, Vector3 position, Quaternion rotation) {
     item.transform().SetPositionAndRotation(position, rotation);
     if (auto* body = item.GetComponent<Rigidbody>()) {
@@ -192,6 +171,27 @@ Canvas* BoardCanvas(CommandContext& c, const std::string& ref) {
 }
 
 }  // namespace
+
+Slot& SlotOf(CommandContext& c, const std::string& host, const std::string& group, int index) {
+    world::Item& item = ResolveItem(c, host);
+    Motherboard::External* external = nullptr;
+    if (auto* computerCase = item.GetComponent<Case>()) {
+        if (group == "motherboard") {
+            if (index != 0 || !computerCase->motherboard) c.Fail(host + " has no motherboard slot " + std::to_string(index));
+            return *computerCase->motherboard;
+        }
+        external = &computerCase->external;
+    } else if (auto* board = item.GetComponent<Motherboard>()) {
+        external = &board->external;
+    } else {
+        c.Fail(host + " has no slots");
+    }
+    auto* slots = external->Group(group);
+    if (!slots) c.Fail("unknown slot group " + group + " (CPU, CPU_fan, GPU, RAM, drive, output, supply, usb, motherboard)");
+    if (index < 0 || index >= static_cast<int>(slots->size()) || !(*slots)[static_cast<std::size_t>(index)])
+        c.Fail(host + " has no " + group + " slot " + std::to_string(index));
+    return *(*slots)[static_cast<std::size_t>(index)];
+}
 
 void RegisterHardwareCommands(Console& console) {
     console.Register("insert", Insert, "insert REF into HOST GROUP [INDEX]");

@@ -30,11 +30,14 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Transform.h"
+#include "world/TapTarget.h"
 
 namespace qx::content {
 
@@ -118,6 +121,22 @@ void AddKnocks(GameObject& go, const CatalogueEntry& entry) {
     breakable.breakSound = SoundLibrary::Get(Text(*knocks, "sound", "ErrorBuzz", At(entry, "knocks")));
 }
 
+// The power button takes taps: the pointer's tap targets sit on colliders, so it gets one of the
+// size of its shape.
+void MakePowerButton(Case& computerCase, GameObject& button) {
+    if (!button.GetComponent<Collider>()) {
+        auto& box = button.AddComponent<BoxCollider>();
+        if (const auto* filter = button.GetComponent<MeshFilter>(); filter && filter->sharedMesh()) {
+            box.SetCenter(filter->sharedMesh()->bounds().center);
+            box.SetSize(filter->sharedMesh()->bounds().size());
+        }
+    }
+    Ref<Case> pressed(&computerCase);
+    button.AddComponent<world::TapTarget>().onHit.AddListener([pressed] {
+        if (pressed) pressed->Switch();
+    });
+}
+
 std::unique_ptr<GameObject> CaseKind(const CatalogueEntry& entry) {
     auto go = BuildModel(entry);
     auto& computerCase = go->AddComponent<Case>();
@@ -128,6 +147,7 @@ std::unique_ptr<GameObject> CaseKind(const CatalogueEntry& entry) {
         const std::string where = At(entry, "button");
         Renderer& r = ModelBuilder::RendererOf(*go, Text(*button, "part", "Button", where), where);
         computerCase.button = &r;
+        MakePowerButton(computerCase, r.gameObject());
         auto lit = std::make_shared<Material>(*r.sharedMaterial());
         lit->name = r.sharedMaterial()->name + " (On)";
         const Value* on = Json::Has(*button, "on") ? &(*button)["on"] : nullptr;

@@ -97,6 +97,8 @@ public:
     // A locked pointer sits at the screen's centre and does not move (first-person looking).
     bool cursorLocked = false;
     bool cursorVisible = true;
+    // The device has a touch screen (the window's back end says so): on-screen controls are wanted.
+    bool touchScreen = false;
 
 private:
     static constexpr int kMouseButtons = 3;

@@ -108,6 +108,7 @@ void SdlInput::Handle(const SDL_Event& e, InputState& input, int windowWidth, in
 }
 
 void SdlInput::Sync(InputState& input) {
+    input.touchScreen = SDL_GetNumTouchDevices() > 0;
     const bool want = input.cursorLocked;
     if (want != relative_) {
         // Relative mode is refused where there is no real pointer (the off-screen driver).
