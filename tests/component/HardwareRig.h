@@ -16,6 +16,7 @@
 #include "component/Motherboard.h"
 #include "component/software/os/ComputerSystem.h"
 #include "frame/Main.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Engine.h"
@@ -116,6 +117,7 @@ inline component::Motherboard& MakeBoard(platform::Vector3 position, BoardLayout
     using platform::Vector3;
     auto [go, board] = Detached<component::Motherboard>("Board", "Motherboard", position, {0.3f, 0.02f, 0.3f}, 1.0f);
     go->GetComponent<platform::Rigidbody>()->SetIsKinematic(layout.kinematic);
+    go->AddComponent<platform::AudioSource>();  // as a real board's: its systems' sounds play on it
     board->wirelessRange = layout.wirelessRange;
     board->biosTemplate = &ProbeSystemTemplate();
     auto& e = board->external;

@@ -54,6 +54,7 @@ AppEntry ReadEntry(const nlohmann::json& json) {
     e.fileName = json.value("fileName", std::string());
     e.size = json.value("size", 0);
     e.glyph = json.value("glyph", std::string("apps"));
+    e.available = json.value("available", true);
     e.color = ReadColor(json.value("color", nlohmann::json()), e.color);
     if (auto w = json.value("window", nlohmann::json()); w.is_array() && w.size() == 2 && w[0].is_number() && w[1].is_number()) {
         e.window = Vector2(w[0].get<float>(), w[1].get<float>());
@@ -141,6 +142,7 @@ void AppWindows::Register() {
         return;
     }
     for (const AppEntry& entry : EntryList()) {
+        if (!entry.available) continue;
         Resources::Register(kFolder + entry.appName, [entry] { return Build(entry); });
     }
 }

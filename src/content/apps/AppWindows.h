@@ -30,6 +30,9 @@ struct AppEntry {
     std::string glyph;     // its icon's glyph: "terminal", "folder", "document", "download", …
     platform::Color color{0.3f, 0.4f, 0.9f, 1};
     platform::Vector2 window{640, 440};  // normal size on the 1024 × 768 screen
+    // False for an app whose program is not built yet: it stays in the catalogue's data but is no
+    // template, so no system knows it and the downloader does not offer it.
+    bool available = true;
 };
 
 // The parts of a built app window, for the app's own builder.
@@ -53,8 +56,9 @@ public:
     // Registers the app's builder; call it before the app is first opened (order against
     // Register does not matter: templates look their builder up when they are built).
     static void RegisterBuilder(const std::string& appName, AppBuilder builder);
-    // Reads assets/apps.json and registers "Apps/" + appName for each entry.
+    // Reads assets/apps.json and registers "Apps/" + appName for each available entry.
     static void Register();
+    // Every entry of assets/apps.json in its order, the unavailable ones included.
     static const std::vector<AppEntry>& Entries();
 
     // A detached, centred window in the desktop look: title bar with the maximise button and the

@@ -125,6 +125,14 @@ std::function<float(Vector2)> GlyphShape(SystemSprites::Glyph glyph, Vector2 o, 
                 const float sun = glm::length(p - at(0.66f, 0.64f)) - s * 0.06f;
                 return Cover(std::min({frame, hill - w * 0.7f, sun}));
             };
+        case G::Disk:
+            return [=](Vector2 p) {
+                // A drive seen from the front: its case, a slot across it and the activity light.
+                const float body = std::abs(Box(p, at(0.5f, 0.5f), Vector2(0.36f, 0.24f) * s, s * 0.06f)) - w * 0.8f;
+                const float slot = Segment(p, at(0.26f, 0.5f), at(0.56f, 0.5f)) - w * 0.8f;
+                const float light = glm::length(p - at(0.72f, 0.5f)) - s * 0.06f;
+                return Cover(std::min({body, slot, light}));
+            };
         case G::Apps:
             return [=](Vector2 p) {
                 float d = 1e9f;
@@ -147,6 +155,7 @@ SystemSprites::Glyph SystemSprites::GlyphNamed(std::string_view name) {
     if (name == "download") return Glyph::Download;
     if (name == "picture") return Glyph::Picture;
     if (name == "script") return Glyph::Script;
+    if (name == "disk") return Glyph::Disk;
     return Glyph::Apps;
 }
 
