@@ -1,5 +1,7 @@
 #include "platform/physics/Physics.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 
 #include "platform/physics/Collider.h"
@@ -85,6 +87,9 @@ bool CastRay(Vector3 origin, Vector3 direction, float maxDistance, std::uint32_t
     const float length = std::min(maxDistance, kLongest);
     const btVector3 from = ToBt(origin), to = ToBt(ray.GetPoint(length));
     RayHits hits(mask, world.QueryTriggers(q), all, from, to, length);
+    // The default convex cast misses a shape when the ray starts within its collision margin
+    // (a probe resting on a surface); the GJK cast does not.
+    hits.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     world.world().rayTest(from, to, hits);
     std::sort(hits.hits.begin(), hits.hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     for (RaycastHit& hit : hits.hits) detail::FillMeshHit(hit, ray, hit.triangleIndex);

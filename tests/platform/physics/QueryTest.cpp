@@ -196,3 +196,18 @@ TEST(SphereCast, StopsWhereTheBallFirstTouches) {
     // Beside the wall, just out of reach.
     EXPECT_FALSE(Physics::SphereCast({2.6f, 0, 0}, 0.5f, {0, 0, 1}, hit, 20));
 }
+
+TEST(Queries, ARayStartingJustOutsideABoxStillHitsIt) {
+    qx::test::World world;
+    for (float gap : {0.001f, 0.01f, 0.02f, 0.05f, 0.5f}) {
+        GameObject* box = world.Create("Box");
+        box->AddComponent<BoxCollider>().SetSize({1, 1, 1});
+        world.Frame(0.02);
+        RaycastHit hit;
+        // The box's face is at z = 0.5; the probe starts `gap` above it, inside Bullet's margin.
+        ASSERT_TRUE(Physics::Raycast(Vector3(0.2f, 0.1f, 0.5f + gap), Vector3(0, 0, -1), hit, 1.0f)) << gap;
+        EXPECT_NEAR(hit.distance, gap, 1e-3f) << gap;
+        EXPECT_NEAR(hit.normal.z, 1.0f, 1e-3f);
+        DestroyImmediate(box);
+    }
+}
