@@ -249,6 +249,8 @@ std::unique_ptr<GameObject> BuildPrintService() {
     const UiBuilder ui(UiStyle::Desktop);
     const UiPalette& c = ui.theme().colors;
     auto holder = system_screen::MakeRoot("Print");
+    // It fills the popups' layer, not a screen of its own.
+    Rt(*holder).SetSizeDelta({0, 0});
     UiDialog d = Dialog(ui, *holder, "Print Dialog", "Print");
     d.root->SetActive(true);
     Rt(*d.frame).SetSizeDelta({520, 0});
