@@ -85,6 +85,10 @@ int main(int argc, char** argv) {
     Put("fuzz_picture_sequence", 1, save_management::FormatConverter::MovToString(mov));
 
     Put("fuzz_console", 1, std::string("# seed\necho \"a b\" ${hdd}\nexpect a b 0000002A\nnosuch\nexpect-error\n"));
+    Put("fuzz_terminal_script", 1,
+        std::string("// seed\r\nsystem-id\nbeep 440 20\ndelay 15\n\nremote 0x2A open \"a b.txt\"\nhelp\nhide-input\nclear\n%0|%0\n"));
+    Put("fuzz_system_records", 1, std::string(R"({"userPicturePath":"me.pic","userName":"Ada","background":-1,"bgPath":"sky.pic"})"));
+    Put("fuzz_system_records", 2, std::string(R"({"devices":[{"name":"Printer","type":1,"id":42},{"name":"Camera","type":3,"id":-7}]})"));
     std::printf("seeds written to %s\n", g_root.c_str());
     return 0;
 }
