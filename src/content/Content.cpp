@@ -3,6 +3,7 @@
 #include "content/AnalysisOverlay.h"
 #include "content/Catalogue.h"
 #include "content/ItemKinds.h"
+#include "content/devices/DeviceKinds.h"
 #include "content/hardware/HardwareKinds.h"
 #include "content/RoomScene.h"
 #include "content/menu/MenuScene.h"
@@ -17,6 +18,7 @@ void RegisterContent() {
     // Builders of each kind register first; the catalogue then turns every model into a template.
     RegisterItemKinds();
     RegisterHardwareKinds();
+    RegisterDeviceKinds();
     RegisterSystemScreens();
     Catalogue::Load();
     RegisterRoomScenes();

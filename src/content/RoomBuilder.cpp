@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "component/AirConditioner.h"
+#include "content/hardware/HardwareKinds.h"
 #include "content/ModelBuilder.h"
 #include "content/RoomFixtures.h"
 #include "content/sound/SoundLibrary.h"
@@ -275,6 +276,8 @@ private:
     void AirConditioner(GameObject& go, const Value& spec, const std::string& where) {
         auto& ac = go.AddComponent<component::AirConditioner>();
         wiring_.airConditioner = &ac;
+        // Its sounds, smoke and the snow that falls and lies in a cold room.
+        DressAirConditioner(ac, spec, where);
         const Value* panelSpec = Member(spec, "panel");
         if (!panelSpec) return;
         GameObject* panel = go.CreateChild("Panel");

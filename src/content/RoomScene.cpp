@@ -1,5 +1,6 @@
 #include "content/RoomScene.h"
 
+#include "component/DisplayManager.h"
 #include "content/DesktopControls.h"
 #include "content/PlayerControls.h"
 #include "content/RoomBuilder.h"
@@ -111,6 +112,9 @@ void BuildRoomScene(const RoomLayout& layout) {
     RoomHud hud = BuildRoomHud();
     BuildPlayerControls(hud, player);
     Menus menus = BuildMenus(*hud.canvas);
+
+    // Textured screens and projectors draw their interface through its cameras.
+    GameObject::Create("Display Manager")->AddComponent<component::DisplayManager>();
 
     GameObject* sound = GameObject::Create("Sound Manager");
     sound->AddComponent<ui::SoundManager>().mainSource = &sound->AddComponent<AudioSource>();

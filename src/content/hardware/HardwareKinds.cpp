@@ -20,6 +20,7 @@
 #include "content/ItemKinds.h"
 #include "content/ModelBuilder.h"
 #include "content/ParticleEffects.h"
+#include "content/devices/DeviceKinds.h"
 #include "content/hardware/HardwareResources.h"
 #include "content/sound/SoundLibrary.h"
 #include "platform/audio/AudioSource.h"
@@ -392,6 +393,7 @@ void ApplyHardwareFields(Hardware& part, const CatalogueEntry& entry) {
     part.score = entry.Int("score", 0);
     part.wattage = entry.Float("wattage", 0);
     if (part.capacity < 0 || part.wattage < 0) throw DecodeError(entry.spawnId + ": 'capacity' and 'wattage' are not negative");
+    AddLights(part, entry);
 }
 
 HardwareSlot* AddSlots(GameObject& root, const CatalogueEntry& entry, Motherboard::External& external) {

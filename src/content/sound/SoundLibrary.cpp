@@ -277,6 +277,36 @@ Samples Portal(Random& r) {
     return s;
 }
 
+// A printer at work: a feed roller's clunk, then the head's buzz sweeping to and fro over three
+// feed steps (the roller clicks at 0.4, 1.1 and 1.8 s), 2.8 s in all.
+Samples Printer(Random& r) {
+    Samples s = Silence(2.8f);
+    for (float at : {0.0f, 0.4f, 1.1f, 1.8f}) {
+        AddNoise(s, r, at, 0.05f, 0.5f, 0.015f, Biquad::LowPass(900));
+        AddPartial(s, at, 95, 0.3f, 0.04f, 0.002f);
+    }
+    for (int pass = 0; pass < 6; ++pass) {
+        const float at = 0.45f + pass * 0.38f;
+        const bool out = pass % 2 == 0;
+        AddSweep(s, at, 0.33f, out ? 420 : 520, out ? 520 : 420, 0.12f, 1.5f);
+        AddNoise(s, r, at, 0.33f, 0.1f, 1.0f, Biquad::BandPass(2400, 1.2f), 0.02f);
+    }
+    Normalize(s, 0.55f);
+    FadeEnds(s, 0.01f);
+    return s;
+}
+
+// An ink cartridge clicking into place.
+Samples InkRefill(Random& r) {
+    Samples s = Silence(0.2f);
+    AddNoise(s, r, 0, 0.02f, 0.5f, 0.004f, Biquad::HighPass(1800));
+    AddNoise(s, r, 0.06f, 0.01f, 0.7f, 0.003f, Biquad::HighPass(2600));
+    AddPartial(s, 0.06f, 620, 0.25f, 0.015f, 0.001f);
+    Normalize(s, 0.6f);
+    FadeEnds(s, 0.002f);
+    return s;
+}
+
 struct Recipe {
     Samples (*make)(Random&);
     bool loop;
@@ -295,6 +325,7 @@ const std::map<std::string, Recipe, std::less<>>& Recipes() {
             {"Shatter", {Shatter, false}},       {"LiftHum", {LiftHum, true}},
             {"LiftStart", {LiftStart, false}},   {"LiftStop", {LiftStop, false}},
             {"Portal", {Portal, false}},
+            {"Printer", {Printer, false}},       {"InkRefill", {InkRefill, false}},
         };
         // Variants differ by their seed, which comes from their names.
         for (int i = 1; i <= SoundLibrary::kFootstepVariants; ++i) {

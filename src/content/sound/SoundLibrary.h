@@ -13,7 +13,8 @@ namespace qx::content {
 // that: nothing is recorded or downloaded. Every sound is the same on every run. Names:
 //   "Click", "Beep", "Typing", "FanHum" (loops), "DoorBell", "CashRegister", "Explosion",
 //   "FootstepConcrete1".."4", "FootstepSnow1".."4", "PowerOn", "ErrorBuzz", "Alert", "Shutdown",
-//   "Plug", "Unplug", "Shatter", "LiftHum" (loops), "LiftStart", "LiftStop", "Portal".
+//   "Plug", "Unplug", "Shatter", "LiftHum" (loops), "LiftStart", "LiftStop", "Portal", "Printer",
+//   "InkRefill".
 class SoundLibrary {
 public:
     // The clip of that name, or null (and a warning) for a name the library does not make.
