@@ -19,6 +19,7 @@ struct ShopItem {
     float bitcoin = 0;         // needed to unlock; 0 or less: no unlock needed
     std::shared_ptr<platform::Sprite> sprite;
     const platform::Template* spawn = nullptr;  // what is delivered; none: sold out
+    std::string spawnId;       // the model it stands for (its icon's picture), also when sold out
     bool large = false;        // delivered at once through the portal
     bool translateDescription = true;
     std::string description;
