@@ -209,7 +209,7 @@ void BuildMobileControls(const UiBuilder& ui, GameObject& group) {
     hold.graphic = &back;
     hold.normalColor = Color(colors.panelRaised.r, colors.panelRaised.g, colors.panelRaised.b, 0.6f);
     hold.pressedColor = Color(colors.accent.r, colors.accent.g, colors.accent.b, 0.85f);
-    back.SetColor(hold.normalColor);
+    back.CrossFadeColor(hold.normalColor, 0, true, true);
 }
 
 void BuildDesktopHelp(const UiBuilder& ui, GameObject& group) {

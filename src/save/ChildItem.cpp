@@ -23,11 +23,14 @@ void ChildItem::FromData(const nlohmann::ordered_json& data) {
     const auto& pose = RequireKey(data, id);
     if (!pose.is_object()) throw platform::DecodeError("'" + id + "' is not an object");
     platform::Vector3 pos = Json::ToVector3(RequireKey(pose, "pos"));
-    platform::Quaternion rot = Json::ToQuaternion(RequireKey(pose, "rot"));
+    const auto& rotation = RequireKey(pose, "rot");
+    platform::Quaternion rot = Json::ToQuaternion(rotation);
     if (!target) return;
     target->SetPositionAndRotation(pos, rot);
     loadedPos_ = pos;
-    loadedRot_ = rot;
+    // Written back as it was read: making it unit for the transform can change its last digit.
+    loadedRot_ = platform::Quaternion(Json::GetFloat(rotation, "w"), Json::GetFloat(rotation, "x"),
+                                      Json::GetFloat(rotation, "y"), Json::GetFloat(rotation, "z"));
     // Reading the pose settles the transform, so that the next move counts as a change.
     (void)target->position();
     loadedVersion_ = target->worldVersion();

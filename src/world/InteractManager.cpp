@@ -25,6 +25,8 @@ void InteractManager::Awake() {
 void InteractManager::Start() {
     for (const Ref<Button>& button : selections) {
         if (!button) continue;
+        // Buttons given after the manager woke: shown only for what is on offer.
+        button->gameObject().SetActive(Offered(button->gameObject().name()));
         clicks_.push_back(button->onClick.Subscribe([this, name = button->gameObject().name()] { Interact(name); }));
     }
 }
