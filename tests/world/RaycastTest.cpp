@@ -155,7 +155,8 @@ TEST(Raycast, TheDistanceControlHoldsTheCarryFromTwoMetresToTheReach) {
 TEST(Raycast, ASlotTakingThePartEndsTheCarryAtOnce) {
     PointerRig rig;
     GameObject* host = rig.world.Create("Board");
-    host->transform().SetPosition({0.6f, 0.5f, 3});
+    // Low enough that the part, pulled up from the floor, passes over the board and not under it.
+    host->transform().SetPosition({0.6f, 0.2f, 3});
     host->AddComponent<BoxCollider>().SetSize({0.3f, 0.02f, 0.3f});
     host->AddComponent<Rigidbody>().SetIsKinematic(true);
     GameObject* socket = rig.world.Create("Socket", &host->transform());
@@ -178,8 +179,9 @@ TEST(Raycast, ASlotTakingThePartEndsTheCarryAtOnce) {
     for (int frame = 0; frame < 240 && !taken; ++frame) {
         rig.world.Frame();
         taken = slot.isUsing;
-        if (frame % 30 == 0) { Vector3 q = part.position(); Vector3 d = rig.raycast->dragger()->transform().position(); printf("part %.2f %.2f %.2f dragger %.2f %.2f %.2f\n", q.x,q.y,q.z,d.x,d.y,d.z); }
-        if (!taken) ASSERT_TRUE(rig.raycast->carrying()) << "frame " << frame;
+        if (!taken) {
+            ASSERT_TRUE(rig.raycast->carrying()) << "frame " << frame;
+        }
     }
     ASSERT_TRUE(taken);
     EXPECT_FALSE(rig.raycast->carrying()) << "ended in the frame the slot took it";
@@ -263,5 +265,8 @@ TEST(Raycast, AutomaticRotationTurnsTheBodyToFaceTheCameraADegreeAStep) {
     EXPECT_LT(after, start);
     EXPECT_GT(after, start - 0.5f * 60 - 1.5f) << "no more than a degree a frame";
     rig.world.Advance(3);
-    EXPECT_LT(Angle(body.rotation(), facing), 0.05f);
+    // The body has followed the finger a little to the side, so it faces the camera from there.
+    Vector3 toCamera = rig.cam->transform().position() - body.position();
+    toCamera.y = 0;
+    EXPECT_LT(Angle(body.rotation(), LookRotation(glm::normalize(toCamera))), 0.05f);
 }
