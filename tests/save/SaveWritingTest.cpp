@@ -66,7 +66,9 @@ TEST(SaveWriting, ScramblingMatchesTheCharacterByCharacterRule) {
         const std::string ascii(1003, 'q');
         std::string turned;
         for (char c : ascii) turned += static_cast<char>(c ^ static_cast<char>(key));
-        if (key < 0x80) EXPECT_EQ(SaveUtility::EncryptDecrypt(ascii, key), turned);
+        if (key < 0x80) {
+            EXPECT_EQ(SaveUtility::EncryptDecrypt(ascii, key), turned);
+        }
     }
 }
 
