@@ -1,5 +1,6 @@
 // The computer's own screens, drawn: the firmware's boot order, the installer's drive choice and
 // its progress, each on a whole 1024 × 768 screen.
+#include "component/Storage.h"
 #include "component/software/os/Bios.h"
 #include "component/software/os/Installer.h"
 #include "component/software/os/OperatingSystem.h"
@@ -88,11 +89,17 @@ TEST_F(SystemScreens, TheBootOrderShowsTheSelectedRowInWhiteOnTheFirmwaresBlue) 
 
 TEST_F(SystemScreens, TheInstallersDriveChoiceAndItsProgress) {
     Installer& installer = *Show(Installer::kTemplate).GetComponent<Installer>();
+    // The medium and two drives, the way a board hands them over: the choice lists real drives
+    // and the installation only starts for one that is large enough.
+    for (auto [id, capacity] : {std::pair{0x51u, 8000}, {0x2Au, 500000}, {0x1F3C5D7Eu, 60000}}) {
+        auto& drive = world().Create("Drive")->AddComponent<qx::component::Storage>();
+        drive.SetId(static_cast<std::int32_t>(id));
+        drive.capacity = capacity;
+        installer.AddHardware(&drive);
+    }
     installer.Information();
-    installer.storageListView->Add({"0000002A 500GB", nullptr});
-    installer.storageListView->Add({"1F3C5D7E 60GB", nullptr});
     installer.storageListView->UpdateSelection(0);
-    installer.informationNextButton->SetInteractable(true);
+    ASSERT_TRUE(installer.informationNextButton->interactable());
     auto choice = Picture("system-installer-drive-choice");
     const Rect row = PixelsOf(installer.storageListView->items[0]->gameObject());
     EXPECT_GT(Brightness(Average(*choice, static_cast<int>(row.xMax() - 20), static_cast<int>(row.center().y))), 0.6f)
