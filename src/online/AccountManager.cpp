@@ -81,6 +81,11 @@ void AccountManager::Login(const std::string& username, const std::string& passw
     StartSequence(LoginSequence(username, password));
 }
 
+void AccountManager::Register(const std::string& username, const std::string& email, const std::string& password) {
+    if (username.empty() || email.empty() || password.empty()) return;
+    StartSequence(RegisterSequence(username, email, password));
+}
+
 void AccountManager::Logout() {
     StopAllSequences();
     SetUser(std::nullopt);
@@ -167,6 +172,23 @@ Sequence AccountManager::LoginSequence(std::string username, std::string passwor
     }
     loadingVisible = false;
     Changed.Raise();
+}
+
+Sequence AccountManager::RegisterSequence(std::string username, std::string email, std::string password) {
+    loadingVisible = true;
+    Changed.Raise();
+    HttpRequest request = HttpRequest::PostJson(userUrl() + "/register", RegisterRequest{username, email, password}.ToJson());
+    co_await request;
+    loadingVisible = false;
+    Changed.Raise();
+    if (!request.succeeded()) {
+        password.clear();
+        Log::Error("registration failed: " + request.error());
+        MessageShown.Raise(GameApi::ReplyMessage(request));
+        PasswordCleared.Raise();
+        co_return;
+    }
+    StartSequence(LoginSequence(std::move(username), std::move(password)));
 }
 
 }  // namespace qx::online

@@ -50,10 +50,14 @@ public:
     // The login form's submit: nothing unless both texts are non-empty.
     void Login(const std::string& username, const std::string& password);
     void Logout();
+    // A new account on the service, then signed in with it as Login() does. Nothing unless all
+    // three texts are non-empty; a refusal shows the service's reason.
+    void Register(const std::string& username, const std::string& email, const std::string& password);
     void Refresh();
     void RefreshAvatar();
     platform::Sequence AccountInfo(std::string token);
     platform::Sequence LoginSequence(std::string username, std::string password);
+    platform::Sequence RegisterSequence(std::string username, std::string email, std::string password);
 
     // State the menus show.
     bool isLoading = false;          // a token is being checked

@@ -110,6 +110,7 @@ void GalleryList::RefreshPage() {
 
 platform::Sequence GalleryList::ListFiles() {
     rows.clear();
+    failure.clear();
     loading = true;
     Changed.Raise();
 
@@ -128,9 +129,11 @@ platform::Sequence GalleryList::ListFiles() {
             rows = std::move(reply.data);
         } catch (const platform::DecodeError& e) {
             Log::Error(std::string("the gallery list could not be read: ") + e.what());
+            failure = kUnreachable;
         }
     } else {
         Log::Error("the gallery list failed: " + request.error());
+        failure = kUnreachable;
     }
     loading = false;
     Changed.Raise();

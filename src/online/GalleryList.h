@@ -18,6 +18,7 @@ namespace qx::online {
 class GalleryList : public platform::Component {
 public:
     static constexpr std::int32_t pageSize = GalleryApi::kPageSize;
+    static constexpr const char* kUnreachable = "The gallery could not be reached. Check the connection and try again.";
 
     // Bytes as the details view shows them: "512 bytes", "1.5 KB", "2.3 MB".
     static std::string Size(std::int64_t bytes);
@@ -57,6 +58,9 @@ public:
     bool previousInteractable = false;
     bool nextInteractable = false;
     bool loading = false;
+    // Why the last list is empty when its request failed (the page says so in place of rows);
+    // empty after a reply.
+    std::string failure;
     std::vector<SaveInfo> rows;
 
     platform::Event<> Changed;

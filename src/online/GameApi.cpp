@@ -74,6 +74,7 @@ std::string GameApi::StatusMessage(const HttpRequest& request) {
 
 std::string GameApi::ReplyMessage(const HttpRequest& request) {
     // Only a whole reply has words of the server's; a cut or missing one has the client's.
+    if (request.result() == platform::HttpResult::ConnectionError) return "The server could not be reached (" + request.error() + ").";
     if (request.result() != platform::HttpResult::ProtocolError || request.text().empty()) return request.error();
     return request.text().substr(0, kMaxMessageLength);
 }

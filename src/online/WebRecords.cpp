@@ -41,6 +41,14 @@ std::string LoginRequest::ToJson() const {
     return Json::Dump(o);
 }
 
+std::string RegisterRequest::ToJson() const {
+    Json::Value o = Json::Value::object();
+    o["username"] = username;
+    o["email"] = email;
+    o["password"] = password;
+    return Json::Dump(o);
+}
+
 MeResponse MeResponse::FromJson(std::string_view text) {
     Json::Value o = ParseObject(text);
     MeResponse r;

@@ -20,6 +20,14 @@ struct LoginRequest {
     std::string ToJson() const;
 };
 
+// The service's own sign-up (POST /user/register), which answers with a short text.
+struct RegisterRequest {
+    std::string username;
+    std::string email;
+    std::string password;
+    std::string ToJson() const;
+};
+
 struct MeResponse {
     std::int32_t id = 0;
     std::string username;

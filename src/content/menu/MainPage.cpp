@@ -2,7 +2,6 @@
 #include "content/menu/MenuScene.h"
 #include "frame/MainMenu.h"
 #include "platform/scene/GameObject.h"
-#include "platform/scene/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
@@ -39,8 +38,7 @@ void AddMainPage(MenuContext& context) {
     AddMenuButton(ui, column, "Tutorial").onClick.AddListener([menu] {
         if (menu) menu->Tutorial();
     });
-    // The online pages plug in as the template "Menus/Gallery"; without them there is no button.
-    if (Resources::Load(kGalleryTemplate)) AddNavigateButton(ui, column, "Gallery", "Gallery");
+    AddNavigateButton(ui, column, "Gallery", "Gallery");
     AddNavigateButton(ui, column, "Achievements", "Achievements");
     AddNavigateButton(ui, column, "Settings", "Settings");
     AddNavigateButton(ui, column, "About", "About");

@@ -1,6 +1,7 @@
 #include "content/menu/MenuScene.h"
 
 #include "content/menu/MenuPages.h"
+#include "content/menu/online/OnlinePages.h"
 #include "content/sound/SoundLibrary.h"
 #include "frame/Localization.h"
 #include "frame/MainMenu.h"
@@ -76,14 +77,7 @@ void BuildMenuScene(Scene& scene) {
     AddLanguagePage(pageContext);
     AddAboutPage(pageContext);
     AddAchievementsPage(pageContext);
-    if (const Template* gallery = Resources::Load(kGalleryTemplate)) {
-        GameObject* page = Instantiate(*gallery, &pages.transform());
-        if (page) {
-            page->SetName("Gallery");
-            page->SetActive(false);
-            menus.menus.emplace_back(page);
-        }
-    }
+    AddOnlinePages(pageContext, files);
 }
 
 }  // namespace menu

@@ -19,9 +19,6 @@ constexpr const char* kMenuSceneName = "Menu";
 constexpr int kFirstRoomScene = 3;
 // The pause menu, for each room's heads-up canvas: see MenuScene.cpp.
 constexpr const char* kPauseTemplate = "Menus/Pause";
-// The online gallery's page, when the online pages register one: the main menu adds it as the
-// menu "Gallery" and shows its button.
-constexpr const char* kGalleryTemplate = "Menus/Gallery";
 
 // The room layouts the new-room form offers: the names of the room scenes registered from the
 // first room scene on, without gaps. Each name is a translation key.

@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "content/menu/MenuPages.h"
+#include "content/menu/online/OnlinePages.h"
 #include "frame/Main.h"
 #include "frame/PauseMenu.h"
 #include "platform/scene/GameObject.h"
@@ -32,7 +33,7 @@ std::unique_ptr<GameObject> MakePauseMenu() {
     root->AddComponent<Image>().SetColor(ui.theme().colors.scrim);
 
     GameObject& panel = ui.AddPanel(*root, "Panel");
-    Rt(panel).Place({0.5f, 0.5f}, {520, 600});
+    Rt(panel).Place({0.5f, 0.5f}, {520, 660});
     GameObject& column = ui.AddColumn(panel, "Column", m.spacing * 1.2f, m.padding * 1.5f);
     Rt(column).Stretch();
     column.GetComponent<VerticalLayoutGroup>()->SetChildForceExpand(true, false);
@@ -52,6 +53,7 @@ std::unique_ptr<GameObject> MakePauseMenu() {
     Button& resume = AddMenuButton(ui, column, "Resume", ButtonRole::Primary);
     Button& save = AddMenuButton(ui, column, "Save & Exit", ButtonRole::Secondary);
     Button& leave = AddMenuButton(ui, column, "Exit Without Saving", ButtonRole::Secondary);
+    AddGiveawayPanel(ui, *root, column);
     Button& restart = AddMenuButton(ui, column, "Restart", ButtonRole::Danger);
 
     auto& pause = root->AddComponent<frame::PauseMenu>();
