@@ -17,6 +17,8 @@ pkg_check_modules(libsecret REQUIRED IMPORTED_TARGET libsecret-1)
 pkg_check_modules(bullet REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(epoxy REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(fontconfig REQUIRED IMPORTED_TARGET fontconfig)
+# The video player's decoder (src/platform/media).
+pkg_check_modules(ffmpeg REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libswresample libavutil)
 if(VEXLOR_TESTS)
   find_package(GTest REQUIRED)
 endif()
