@@ -63,21 +63,49 @@ void MainMenu::Tell(const std::string& key) {
     if (messageBox) messageBox->Show(text);
 }
 
-bool MainMenu::LoadExample(const std::string& name) {
+std::shared_ptr<DataLoader> MainMenu::ReadExample(const std::string& name, std::string& problem) {
     std::optional<std::string> text = save_management::SaveUtility::GetTextFromStreamingAssets("Examples/" + name + save_management::SaveUtility::extension);
     if (!text) {
-        Tell("This example room could not be found.");
-        return false;
+        problem = "This example room could not be found.";
+        return nullptr;
     }
     auto loader = std::make_shared<DataLoader>();
     try {
         loader->LoadFromString(*text);
     } catch (const std::exception& e) {
         Log::Error("example room '" + name + "': " + e.what());
-        Tell("This example room could not be read.");
+        problem = "This example room could not be read.";
+        return nullptr;
+    }
+    return loader;
+}
+
+bool MainMenu::LoadExample(const std::string& name) {
+    std::string problem;
+    std::shared_ptr<DataLoader> loader = ReadExample(name, problem);
+    if (!loader) {
+        Tell(problem);
         return false;
     }
     return LoadFile(std::move(loader));
+}
+
+bool MainMenu::OpenExample(const std::string& name) {
+    if (instance_) return instance_->LoadExample(name);
+    // From a room: no loading screen to show, the room's scene is simply replaced.
+    std::string problem;
+    std::shared_ptr<DataLoader> loader = ReadExample(name, problem);
+    if (!loader || !loader->GameData) {
+        Log::Warning(Localization::GetText(problem));
+        return false;
+    }
+    const int scene = kFirstRoomScene + loader->GameData->room;
+    if (loader->GameData->room < 0 || !SceneRegistry::Has(scene)) {
+        Log::Warning(Localization::GetText("The room layout of this save is missing."));
+        return false;
+    }
+    save_management::SaveManager::Loader() = std::move(loader);
+    return Engine::Current().scenes().LoadSceneAsync(scene) != nullptr;
 }
 
 bool MainMenu::LoadFile(std::shared_ptr<DataLoader> loader) {

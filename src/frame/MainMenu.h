@@ -28,10 +28,11 @@ class MenuManager;
 class MainMenu : public platform::Component {
 public:
     static MainMenu* Instance() { return instance_; }
+    static constexpr int kFirstRoomScene = 3;
 
     platform::Ref<platform::Text> title;
     platform::Ref<platform::Text> loadingText;
-    int startRoomSceneIndex = 3;  // the scene of room layout 0
+    int startRoomSceneIndex = kFirstRoomScene;  // the scene of room layout 0
     platform::Ref<MenuManager> menuManager;
     platform::Ref<platform::GameObject> guideToTutorial;
     int tutorialVersion = 1;  // raise it when the tutorial changes: the prompt shows again
@@ -42,6 +43,8 @@ public:
 
     // Opens an example room from the read-only assets ("Examples/" + name + ".qx").
     bool LoadExample(const std::string& name);
+    // The same from anywhere: through the menu when it is open, else straight into the room.
+    static bool OpenExample(const std::string& name);
     // Opens the room of a read save: false (with a message) when its layout has no scene.
     bool LoadFile(std::shared_ptr<save_management::DataLoader> loader);
     // Loads a scene behind the loading screen; false when there is no such scene or a load runs.
@@ -65,6 +68,8 @@ private:
     platform::Sequence Loading(std::shared_ptr<platform::AsyncOperation> op);
     void Blink();
     void Tell(const std::string& key);
+    // A shipped example read into a loader; null with the notice's key in `problem`.
+    static std::shared_ptr<save_management::DataLoader> ReadExample(const std::string& name, std::string& problem);
 
     static inline MainMenu* instance_ = nullptr;
     bool loading_ = false;
