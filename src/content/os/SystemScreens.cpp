@@ -4,6 +4,7 @@
 #include "component/software/os/Installer.h"
 #include "component/software/os/OperatingSystem.h"
 #include "content/apps/AppWindows.h"
+#include "content/apps/PictureWindows.h"
 #include "content/apps/ToolWindows.h"
 #include "frame/LocalizationText.h"
 #include "platform/scene/GameObject.h"
@@ -59,6 +60,7 @@ Text& Label(GameObject& parent, const std::string& key, int size, Color color) {
 void RegisterSystemScreens() {
     RegisterTextEditorWindow();
     RegisterToolWindows();
+    RegisterPictureWindows();
     AppWindows::Register();
     Resources::Register(component::software::os::Bios::kTemplate, BuildBiosScreen);
     Resources::Register(component::software::os::Installer::kTemplate, BuildInstallerScreen);
