@@ -89,6 +89,10 @@ int main(int argc, char** argv) {
         std::string("// seed\r\nsystem-id\nbeep 440 20\ndelay 15\n\nremote 0x2A open \"a b.txt\"\nhelp\nhide-input\nclear\n%0|%0\n"));
     Put("fuzz_system_records", 1, std::string(R"({"userPicturePath":"me.pic","userName":"Ada","background":-1,"bgPath":"sky.pic"})"));
     Put("fuzz_system_records", 2, std::string(R"({"devices":[{"name":"Printer","type":1,"id":42},{"name":"Camera","type":3,"id":-7}]})"));
+    Put("fuzz_web_records", 1, std::string(R"({"total":11,"data":[{"id":1,"title":"Loft","downloads":3,"authorId":null,"authorName":"ada"}]})"));
+    Put("fuzz_web_records", 2, std::string(R"({"description":null,"version":"1.8.0","createdAt":"2024-05-01T10:00:00Z","fileSize":512,"fav":2,"isFav":true})"));
+    Put("fuzz_web_records", 3, std::string(R"({"id":7,"username":"ada","email":"ada@example.org","registrationDate":"2024-05-01T10:00:00Z","cash":500,"btc":0.5})"));
+    Put("fuzz_web_records", 4, platform::Gzip::Compress(std::string("../../etc/passwd")));
     std::printf("seeds written to %s\n", g_root.c_str());
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "app/commands/HardwareCommands.h"
 #include "app/commands/InteractionCommands.h"
 #include "app/commands/MenuCommands.h"
+#include "app/commands/OnlineCommands.h"
 #include "app/commands/RoomCommands.h"
 #include "app/commands/UiCommands.h"
 #include "app/console/CoreCommands.h"
@@ -40,6 +41,7 @@ Application::Application(const CommandLine& commandLine) : commandLine_(commandL
     RegisterUiCommands(*console_);
     RegisterRoomCommands(*console_);
     RegisterMenuCommands(*console_);
+    RegisterOnlineCommands(*console_);
     RegisterHardwareCommands(*console_);
     RegisterInteractionCommands(*console_);
     content::RegisterContent();

@@ -14,8 +14,8 @@ namespace qx::online {
 
 using namespace qx::platform;
 
-void FileUploader::Awake() {
-    if (!upload) return;
+void FileUploader::Connect() {
+    if (!upload || !subscriptions_.empty()) return;
     upload->defaultThumbnail = defaultThumbnail;
     subscriptions_.push_back(upload->Changed.Subscribe([this] { Redraw(); }));
     subscriptions_.push_back(upload->MessageShown.Subscribe([this](const std::string& text) {

@@ -45,7 +45,9 @@ public:
     void Show(const save_management::DataLoader& loader);
     void Upload();
 
-    void Awake() override;
+    // Follows the uploader's state and requests; called once its fields are set (the page is
+    // hidden until the slot page opens it, so it cannot wait for its own Awake).
+    void Connect();
 
 private:
     void Redraw();

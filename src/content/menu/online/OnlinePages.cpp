@@ -243,6 +243,7 @@ online::GalleryUpload& AddUploadPage(MenuContext& context) {
     view.loading = &busy;
     view.upload = &upload;
     Bind(send, view, [](online::FileUploader& v) { v.Upload(); });
+    view.Connect();
     return upload;
 }
 
