@@ -8,6 +8,7 @@
 #include "content/RoomScene.h"
 #include "content/menu/MenuScene.h"
 #include "content/os/SystemScreens.h"
+#include "content/vr/VrScene.h"
 
 namespace qx::content {
 
@@ -24,6 +25,7 @@ void RegisterContent() {
     RegisterRoomScenes();
     RegisterAnalysisOverlay();
     RegisterMenuScene();
+    RegisterVrScene();
 }
 
 }  // namespace qx::content

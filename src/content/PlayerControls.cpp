@@ -212,8 +212,8 @@ void BuildMobileControls(const UiBuilder& ui, GameObject& group) {
     back.CrossFadeColor(hold.normalColor, 0, true, true);
 }
 
-void BuildDesktopHelp(const UiBuilder& ui, GameObject& group) {
-    Text& help = ui.AddLabel(group, Localization::GetText("Desktop Controls Help"), TextRole::Small);
+void BuildDesktopHelp(const UiBuilder& ui, GameObject& group, const std::string& key) {
+    Text& help = ui.AddLabel(group, Localization::GetText(key), TextRole::Small);
     help.gameObject().SetName("Keys");
     help.SetRaycastTarget(false);
     help.SetAlignment(TextAnchor::LowerLeft);
@@ -260,6 +260,20 @@ const Template& SignalTemplate() {
     return t;
 }
 
+world::ControlRig& BuildMovementControls(GameObject& parent, const std::string& helpKey) {
+    UiBuilder ui(UiStyle::Menu);
+    GameObject& mobile = Child(parent, "Touch Controls");
+    Rt(mobile).Stretch();
+    BuildMobileControls(ui, mobile);
+    GameObject& standalone = Child(parent, "Desktop Controls");
+    Rt(standalone).Stretch();
+    BuildDesktopHelp(ui, standalone, helpKey);
+    auto& rig = parent.AddComponent<world::ControlRig>();
+    rig.mobile = &mobile;
+    rig.standalone = &standalone;
+    return rig;
+}
+
 PlayerControls BuildPlayerControls(const RoomHud& hud, world::Player& player) {
     UiBuilder ui(UiStyle::Menu);
     PlayerControls out;
@@ -297,7 +311,7 @@ PlayerControls BuildPlayerControls(const RoomHud& hud, world::Player& player) {
     BuildMobileControls(ui, *out.mobile);
     out.standalone = &Child(others, "Desktop Controls");
     Rt(*out.standalone).Stretch();
-    BuildDesktopHelp(ui, *out.standalone);
+    BuildDesktopHelp(ui, *out.standalone, "Desktop Controls Help");
 
     auto& rig = others.AddComponent<world::ControlRig>();
     rig.mobile = out.mobile;

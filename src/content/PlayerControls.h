@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace qx::platform {
 class GameObject;
 class Template;
@@ -36,6 +38,11 @@ struct PlayerControls {
 // Wires the Raycast on the player's camera (adding one when it has none) and gives the player
 // the desktop's shortcuts.
 PlayerControls BuildPlayerControls(const RoomHud& hud, world::Player& player);
+
+// Only the ways to walk and look, for a level without the room's tools: the touch controls under
+// a new stretched "Touch Controls" child of parent and the desktop's key help under "Desktop
+// Controls" (the text of helpKey), switched by the ControlRig it adds to parent.
+world::ControlRig& BuildMovementControls(platform::GameObject& parent, const std::string& helpKey);
 
 // The templates of the wiring view: a cable line between two transforms, and the wireless signal.
 const platform::Template& ConnectLineTemplate();
