@@ -11,6 +11,7 @@
 #include "app/commands/MenuCommands.h"
 #include "app/commands/OnlineCommands.h"
 #include "app/commands/RoomCommands.h"
+#include "app/commands/ShopCommands.h"
 #include "app/commands/UiCommands.h"
 #include "app/console/CoreCommands.h"
 #include "content/Content.h"
@@ -44,6 +45,7 @@ Application::Application(const CommandLine& commandLine) : commandLine_(commandL
     RegisterOnlineCommands(*console_);
     RegisterHardwareCommands(*console_);
     RegisterInteractionCommands(*console_);
+    RegisterShopCommands(*console_);
     content::RegisterContent();
 }
 

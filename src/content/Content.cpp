@@ -8,6 +8,7 @@
 #include "content/RoomScene.h"
 #include "content/menu/MenuScene.h"
 #include "content/os/SystemScreens.h"
+#include "content/shop/EconomyContent.h"
 #include "content/vr/VrScene.h"
 
 namespace qx::content {
@@ -22,6 +23,7 @@ void RegisterContent() {
     RegisterDeviceKinds();
     RegisterSystemScreens();
     Catalogue::Load();
+    RegisterEconomy();
     RegisterRoomScenes();
     RegisterAnalysisOverlay();
     RegisterMenuScene();

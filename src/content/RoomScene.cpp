@@ -5,6 +5,7 @@
 #include "content/PlayerControls.h"
 #include "content/RoomBuilder.h"
 #include "content/RoomHud.h"
+#include "content/shop/RoomShop.h"
 #include "content/sound/SoundLibrary.h"
 #include "content/ui/UiBuilder.h"
 #include "frame/Main.h"
@@ -141,9 +142,12 @@ void BuildRoomScene(const RoomLayout& layout) {
         if (mainRef) mainRef->Unfocus();
     });
 
+    const RoomShop shop = BuildRoomShop(hud);
+
     GameObject* saver = GameObject::Create("Save Manager");
     auto& save = saver->AddComponent<save_management::SaveManager>();
     save.saveButton = menus.saveButton;
+    save.earnButton = shop.earnButton;
     save.sceneObjects = room.sceneObjects;
     save.preset = room.preset;
     save.acTrigger = room.acTrigger;

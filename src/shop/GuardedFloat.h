@@ -18,7 +18,8 @@ namespace qx::shop {
 // who reads the game's code: the checksum's key is part of the program.
 class GuardedFloat {
 public:
-    explicit GuardedFloat(float value = 0);
+    GuardedFloat() : GuardedFloat(0.0f) {}
+    explicit GuardedFloat(float value);
 
     // The value; after tampering was noticed, 0 (and tampered() says so).
     float Get() const;

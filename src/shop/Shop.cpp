@@ -140,6 +140,8 @@ const Shop& Shop::Catalogue() { return *Current(); }
 
 std::shared_ptr<const Shop> Shop::CatalogueShared() { return Current(); }
 
+void Shop::SetCatalogue(std::shared_ptr<const Shop> shop) { Current() = shop ? std::move(shop) : std::make_shared<Shop>(); }
+
 std::vector<std::string> Shop::Load() {
     std::vector<std::string> problems;
     const std::optional<std::string> text = platform::Resources::LoadText("shop.json");

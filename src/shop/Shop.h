@@ -43,6 +43,8 @@ struct Shop {
     // The game's catalogue, read from assets/shop.json by Load() (empty before).
     static const Shop& Catalogue();
     static std::shared_ptr<const Shop> CatalogueShared();
+    // Puts another catalogue in its place (tests, a catalogue read from elsewhere).
+    static void SetCatalogue(std::shared_ptr<const Shop> shop);
     // Reads assets/shop.json; problems are logged and returned.
     static std::vector<std::string> Load();
 };

@@ -67,7 +67,8 @@ std::unique_ptr<GameObject> MakeEntry(UiStyle style, bool highlight) {
 
     // The card behind it, out of the row's layout.
     GameObject& card = ui.AddPanel(*row, "Card", true);
-    card.GetComponent<LayoutElement>()->SetIgnoreLayout(true);
+    LayoutElement* cardLayout = card.GetComponent<LayoutElement>();
+    (cardLayout ? *cardLayout : card.AddComponent<LayoutElement>()).SetIgnoreLayout(true);
     RectTransform::Of(card)->Stretch();
     if (highlight) {
         Image* back = card.GetComponent<Image>();
