@@ -82,8 +82,12 @@ void NavMesh::Geometry::AddBox(const Vector3 corners[8]) {
 
 NavMesh::Geometry NavMesh::CollectBoxes(const GameObject& root) {
     Geometry geometry;
-    for (BoxCollider* box : root.GetComponentsInChildren<BoxCollider>()) {
+    // Inactive children count as off, but a level still being built (nothing live yet) counts.
+    for (BoxCollider* box : root.GetComponentsInChildren<BoxCollider>(true)) {
         if (box->isTrigger() || !box->enabled()) continue;
+        bool shown = true;
+        for (const GameObject* go = &box->gameObject(); go && go != &root; go = go->parent()) shown = shown && go->activeSelf();
+        if (!shown || !root.activeSelf()) continue;
         if (Rigidbody* body = box->attachedRigidbody(); body && !body->isKinematic()) continue;
         const Transform& t = box->transform();
         const Vector3 half = box->size() * 0.5f;

@@ -173,9 +173,9 @@ Level BuildLevel() {
     // The furnace in the south-east corner: its mouth is the glowing grate in front of it.
     GameObject& furnace = Block(root, "Furnace", {2, 2.2f, 1.6f}, {9, 1.1f, -10.6f}, kCrateLine);
     GameObject* mouth = root.CreateChild("Furnace Mouth");
-    mouth->transform().SetLocalPosition({9, 0.5f, -9});
+    mouth->transform().SetLocalPosition({9, 1, -9});
     auto& trigger = mouth->AddComponent<BoxCollider>();
-    trigger.SetSize({1.6f, 1, 1.2f});
+    trigger.SetSize({1.6f, 2, 1.2f});
     trigger.SetIsTrigger(true);
     auto& sink = mouth->AddComponent<vr::Furnace>();
     GameObject* fire = mouth->CreateChild("Fire");
