@@ -6,6 +6,7 @@
 #include "content/devices/DeviceKinds.h"
 #include "content/hardware/HardwareKinds.h"
 #include "content/RoomScene.h"
+#include "content/TutorialScene.h"
 #include "content/menu/MenuScene.h"
 #include "content/os/SystemScreens.h"
 #include "content/shop/EconomyContent.h"
@@ -25,6 +26,7 @@ void RegisterContent() {
     Catalogue::Load();
     RegisterEconomy();
     RegisterRoomScenes();
+    RegisterTutorialScene();
     RegisterAnalysisOverlay();
     RegisterMenuScene();
     RegisterVrScene();
