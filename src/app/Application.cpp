@@ -6,12 +6,11 @@
 #include <string>
 
 #include "app/GameWindow.h"
+#include "app/commands/FileCommands.h"
 #include "app/commands/HardwareCommands.h"
 #include "app/commands/InteractionCommands.h"
 #include "app/commands/MenuCommands.h"
-#include "app/commands/OnlineCommands.h"
 #include "app/commands/RoomCommands.h"
-#include "app/commands/ShopCommands.h"
 #include "app/commands/UiCommands.h"
 #include "app/console/CoreCommands.h"
 #include "content/Content.h"
@@ -42,10 +41,9 @@ Application::Application(const CommandLine& commandLine) : commandLine_(commandL
     RegisterUiCommands(*console_);
     RegisterRoomCommands(*console_);
     RegisterMenuCommands(*console_);
-    RegisterOnlineCommands(*console_);
     RegisterHardwareCommands(*console_);
+    RegisterFileCommands(*console_);
     RegisterInteractionCommands(*console_);
-    RegisterShopCommands(*console_);
     content::RegisterContent();
 }
 

@@ -31,10 +31,14 @@ ICooler* CoolerOf(const RaycastHit& hit) {
 }  // namespace
 
 bool CPU::HasCooling(ICooler*& found) {
-    RaycastHit hit;
     found = nullptr;
-    if (Physics::Raycast(transform().position(), transform().up(), hit, kProbeLength, layer, QueryTriggerInteraction::Ignore)) {
+    // The probe starts on the processor's own surface, where a ray counts as hitting it: look past
+    // the processor to the first thing above it.
+    for (const RaycastHit& hit :
+         Physics::RaycastAll(transform().position(), transform().up(), kProbeLength, layer, QueryTriggerInteraction::Ignore)) {
+        if (!hit.collider || hit.collider->transform().IsChildOf(transform())) continue;
         found = CoolerOf(hit);
+        break;
     }
     cooler = found;
     return found != nullptr;

@@ -162,6 +162,23 @@ TEST(Heat, ACoolerTiltedAwayStopsCountingWithinHalfASecond) {
     EXPECT_EQ(pc.cpus[0]->cooler.get(), nullptr);
 }
 
+// Models whose origin lies on the processor's underside start the probe on its own surface.
+TEST(Heat, TheProbeLooksPastTheProcessorsOwnSurface) {
+    NormalRoom room;
+    test::World world;
+    test::MakeMain();
+    Computer pc(world);
+    PowerOn(pc);
+    pc.AddCooler();
+    for (float lift : {0.005f, -0.005f}) {
+        pc.cpus[0]->GetComponent<BoxCollider>()->SetCenter({0, lift, 0});
+        for (int probe = 0; probe < 8; ++probe) {
+            world.Advance(0.5);
+            ASSERT_TRUE(pc.cpus[0]->cooling) << "surface " << lift << ", probe " << probe;
+        }
+    }
+}
+
 TEST(Heat, AirCoolersCoolSlowlyUnpoweredAndBurnAtTheirLimit) {
     NormalRoom room;
     test::World world;

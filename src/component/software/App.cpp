@@ -1,5 +1,7 @@
 #include "component/software/App.h"
 
+#include <algorithm>
+
 #include "component/software/os/OperatingSystem.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
@@ -23,10 +25,22 @@ RectTransform* App::Window() {
     return rect.get();
 }
 
+// Screens differ in size: a window never gets larger than the area it opens in, so its title bar
+// and close button stay within reach.
+Vector2 App::Fitted(Vector2 size) {
+    GameObject* parent = gameObject().parent();
+    RectTransform* area = parent ? RectTransform::Of(*parent) : nullptr;
+    if (!area) return size;
+    const Rect r = area->rect();
+    if (r.width <= 0 || r.height <= 0) return size;  // not laid out: nothing to fit into
+    return {std::min(size.x, r.width), std::min(size.y, r.height)};
+}
+
 void App::Start() {
     if (RectTransform* window = Window()) {
         const Rect r = window->rect();
-        defaultSize = Vector2(r.width, r.height);
+        defaultSize = Fitted(Vector2(r.width, r.height));
+        if (!maximized) window->SetSizeDelta(defaultSize);
     }
 }
 
@@ -60,9 +74,9 @@ void App::Maximize() {
 }
 
 void App::SetDefaultSize(Vector2 size) {
-    defaultSize = size;
+    defaultSize = Fitted(size);
     if (maximized) return;
-    if (RectTransform* window = Window()) window->SetSizeDelta(size);
+    if (RectTransform* window = Window()) window->SetSizeDelta(defaultSize);
 }
 
 }  // namespace qx::component::software

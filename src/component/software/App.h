@@ -78,6 +78,9 @@ protected:
     virtual bool ShowMenuBar() const { return true; }
 
 private:
+    // `size`, no larger than the area the window opens in.
+    platform::Vector2 Fitted(platform::Vector2 size);
+
     platform::RectTransform* Window();
     bool closed_ = false;
 };

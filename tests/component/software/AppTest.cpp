@@ -83,6 +83,26 @@ TEST(App, MaximiseFillsTheAreaAndRestoreTakesTheLatestDefaultSize) {
     EXPECT_EQ(rect.rect().width, 400) << "restored, it takes effect at once";
 }
 
+TEST(App, AWindowLargerThanItsAreaIsFittedIntoIt) {
+    // A small screen's application area: the editor's 680 × 480 window would reach under the
+    // menu bar, its title bar and close button out of reach.
+    test::SystemWorld world;
+    GameObject* area = GameObject::Create<RectTransform>("Area");
+    static_cast<RectTransform&>(area->transform()).SetSizeDelta({776, 404});
+    GameObject* window = world.engine().Instantiate(*platform::Resources::Load("Apps/TextEditor"), &area->transform());
+    App& app = *window->GetComponent<App>();
+    world.Frame();
+    auto& rect = static_cast<RectTransform&>(window->transform());
+    EXPECT_EQ(app.defaultSize, Vector2(680, 404));
+    EXPECT_EQ(rect.rect().height, 404);
+    app.SetDefaultSize({900, 300});
+    EXPECT_EQ(rect.rect().width, 776);
+    EXPECT_EQ(rect.rect().height, 300);
+    app.Maximize();
+    app.Maximize();
+    EXPECT_EQ(app.defaultSize, Vector2(776, 300)) << "restored to the fitted size";
+}
+
 TEST(App, CloseDestroysTheWindowAndSaysSoOnce) {
     test::SystemWorld world;
     GameObject* window = world.engine().Instantiate(*platform::Resources::Load("Apps/Terminal"));

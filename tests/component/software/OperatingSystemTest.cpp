@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "OsRig.h"
 #include "component/software/os/ReorderableGrid.h"
 #include "content/os/DesktopPictures.h"
@@ -212,6 +214,16 @@ TEST(OperatingSystem, DraggingAnIconMovesItsFileAndTheOrderSurvivesARestart) {
     EXPECT_EQ(pc.IconPaths(), pc.Paths()) << "the icons are made again in the new order";
 
     pc.ShutDown();
+    pc.BootToDesktop();
+    world.Frame();
+    EXPECT_EQ(pc.IconPaths(), (std::vector<std::string>{"System/boot.bin", "c.txt", "a.txt", "b.txt"}));
+
+    // A room save keeps the drive's list, so the order comes back with the room.
+    pc.ShutDown();
+    nlohmann::ordered_json saved;
+    pc.drive.ToData(saved);
+    pc.drive.files.clear();
+    pc.drive.FromData(saved);
     pc.BootToDesktop();
     world.Frame();
     EXPECT_EQ(pc.IconPaths(), (std::vector<std::string>{"System/boot.bin", "c.txt", "a.txt", "b.txt"}));
