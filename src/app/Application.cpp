@@ -10,7 +10,9 @@
 #include "app/commands/HardwareCommands.h"
 #include "app/commands/InteractionCommands.h"
 #include "app/commands/MenuCommands.h"
+#include "app/commands/OnlineCommands.h"
 #include "app/commands/RoomCommands.h"
+#include "app/commands/ShopCommands.h"
 #include "app/commands/UiCommands.h"
 #include "app/console/CoreCommands.h"
 #include "content/Content.h"
@@ -41,9 +43,11 @@ Application::Application(const CommandLine& commandLine) : commandLine_(commandL
     RegisterUiCommands(*console_);
     RegisterRoomCommands(*console_);
     RegisterMenuCommands(*console_);
+    RegisterOnlineCommands(*console_);
     RegisterHardwareCommands(*console_);
     RegisterFileCommands(*console_);
     RegisterInteractionCommands(*console_);
+    RegisterShopCommands(*console_);
     content::RegisterContent();
 }
 
