@@ -46,6 +46,12 @@ void Gallery::Redraw() {
     if (previousButton) previousButton->SetInteractable(l.previousInteractable);
     if (nextButton) nextButton->SetInteractable(l.nextInteractable);
     if (loading) loading->SetActive(l.loading);
+    const std::size_t listIndex = static_cast<std::size_t>(l.listType);
+    for (std::size_t i = 0; i < listMarks.size(); ++i)
+        if (listMarks[i]) listMarks[i]->SetActive(i == listIndex);
+    const std::size_t sortIndex = l.sortType == "fav" ? 1 : l.sortType == "downloads" ? 2 : 0;
+    for (std::size_t i = 0; i < sortMarks.size(); ++i)
+        if (sortMarks[i]) sortMarks[i]->SetActive(i == sortIndex);
     if (emptyText) {
         const bool empty = !l.loading && l.rows.empty();
         emptyText->gameObject().SetActive(empty);

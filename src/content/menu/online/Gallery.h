@@ -58,6 +58,10 @@ public:
     platform::Ref<ui::ConfirmationDialog> deleteConfirmationDialog;
     platform::Ref<GalleryList> list;
     platform::Ref<platform::Text> emptyText;  // over the list when it has no rows: why
+    // Marks under the chosen list (all, favourites, own) and the chosen order (date, favourites,
+    // downloads).
+    std::vector<platform::Ref<platform::GameObject>> listMarks;
+    std::vector<platform::Ref<platform::GameObject>> sortMarks;
 
     void Awake() override;
     // A new details view over the page for that entry.

@@ -113,6 +113,41 @@ InputField& AddMenuInput(const UiBuilder& ui, GameObject& parent, const std::str
     return field;
 }
 
+// A button of a fixed width, narrower than the theme's smallest where a row is tight.
+void Narrow(Button& button, float width) {
+    auto* e = button.GetComponent<LayoutElement>();
+    e->SetMinWidth(width);
+    e->SetPreferredWidth(width);
+}
+
+// A field of several lines, written from its top left corner.
+InputField& AddTextArea(const UiBuilder& ui, GameObject& parent, const std::string& placeholder, float height) {
+    InputField& field = AddMenuInput(ui, parent, placeholder);
+    field.SetLineType(InputField::LineType::MultiLineNewline);
+    UiBuilder::SetSize(field.gameObject(), -1, height);
+    if (Text* text = field.textComponent()) text->SetAlignment(TextAnchor::UpperLeft);
+    if (auto* hint = dynamic_cast<Text*>(field.placeholder())) hint->SetAlignment(TextAnchor::UpperLeft);
+    return field;
+}
+
+// A bar under a button that marks it as the one chosen (the gallery's list and order).
+GameObject& AddMark(const UiBuilder& ui, Button& button) {
+    GameObject& mark = AddChild(button.gameObject(), "Chosen");
+    RectTransform& rect = Rt(mark);
+    rect.SetAnchors({0.2f, 0}, {0.8f, 0});
+    rect.SetPivot({0.5f, 0});
+    rect.SetOffsetMin({0, 4});
+    rect.SetOffsetMax({0, 7});
+    Image& image = mark.AddComponent<Image>();
+    image.SetSprite(UiSprites::RoundedRect(1.5f));
+    image.SetType(Image::Type::Sliced);
+    image.SetColor(ui.theme().colors.accent);
+    image.SetRaycastTarget(false);
+    IgnoreLayout(mark);
+    mark.SetActive(false);
+    return mark;
+}
+
 // A busy line that shows while a request runs.
 GameObject& AddBusy(const UiBuilder& ui, GameObject& parent) {
     Text& text = AddMenuLabel(ui, parent, "Please wait...", TextRole::Muted);
@@ -174,7 +209,8 @@ void AddAccountPages(MenuContext& context, online::AccountMenu& view) {
     GameObject& since = ui.AddRow(details, "Since");
     AddMenuLabel(ui, since, "Member since", TextRole::Muted);
     view.registrationDateText = &ui.AddLabel(since, "", TextRole::Body);
-    Button& logout = AddMenuButton(ui, details, "Log Out", ButtonRole::Danger);
+    GameObject& logoutRow = ui.AddRow(details, "Actions");
+    Button& logout = AddMenuButton(ui, logoutRow, "Log Out", ButtonRole::Danger);
     Ref<AccountManager> account = view.account;
     logout.onClick.AddListener([account] {
         if (account) account->Logout();
@@ -223,9 +259,7 @@ online::GalleryUpload& AddUploadPage(MenuContext& context) {
     AddMenuLabel(ui, form, "Title", TextRole::Muted);
     InputField& title = AddMenuInput(ui, form, "Title");
     AddMenuLabel(ui, form, "Description (optional)", TextRole::Muted);
-    InputField& description = AddMenuInput(ui, form, "Description");
-    description.SetLineType(InputField::LineType::MultiLineNewline);
-    UiBuilder::SetSize(description.gameObject(), -1, 120);
+    InputField& description = AddTextArea(ui, form, "Description", 120);
     Toggle& agree = AddMenuToggle(ui, form, "I agree that everyone may see and download this room, and that it holds nothing offensive.");
     Button& send = AddMenuButton(ui, form, "Upload", ButtonRole::Primary);
     GameObject& busy = AddBusy(ui, form);
@@ -307,9 +341,7 @@ std::unique_ptr<GameObject> MakeReportForm() {
     GameObject& column = AddOverlay(ui, *root, {640, 360});
     AddMenuLabel(ui, column, "Report", TextRole::Heading);
     AddMenuLabel(ui, column, "Tell us what is wrong with this room (at least 10 characters).", TextRole::Muted);
-    InputField& reason = AddMenuInput(ui, column, "Reason");
-    reason.SetLineType(InputField::LineType::MultiLineNewline);
-    UiBuilder::SetSize(reason.gameObject(), -1, 110);
+    InputField& reason = AddTextArea(ui, column, "Reason", 110);
     GameObject& actions = ui.AddRow(column, "Actions");
     Button& close = AddMenuButton(ui, actions, "Cancel", ButtonRole::Secondary);
     Button& submit = AddMenuButton(ui, actions, "Submit", ButtonRole::Danger);
@@ -370,9 +402,7 @@ std::unique_ptr<GameObject> MakeDetailsView() {
     UiBuilder::SetSize(right, 580, -1);
     right.GetComponent<VerticalLayoutGroup>()->SetChildForceExpand(true, false);
     AddMenuLabel(ui, right, "Description", TextRole::Muted);
-    InputField& description = AddMenuInput(ui, right, "Description");
-    description.SetLineType(InputField::LineType::MultiLineNewline);
-    UiBuilder::SetSize(description.gameObject(), -1, 200);
+    InputField& description = AddTextArea(ui, right, "Description", 200);
     view.descriptionInput = &description;
     // Frames that show while the author edits.
     auto frame = [&](InputField& field) -> Image& {
@@ -392,20 +422,24 @@ std::unique_ptr<GameObject> MakeDetailsView() {
 
     GameObject& actions = ui.AddRow(right, "Actions");
     Button& download = AddMenuButton(ui, actions, "Download & Open", ButtonRole::Primary);
+    Narrow(download, 250);
     download.gameObject().SetActive(false);
     view.download = &download;
     Bind(download, entry, [](online::GalleryEntry& e) { e.Download(); });
     Button& heart = AddMenuButton(ui, actions, "Favourite", ButtonRole::Secondary);
     GameObject& heartIcon = AddChild(heart.gameObject(), "Heart");
     Rt(heartIcon).Place({0, 0.5f}, {24, 24}, {12 + 12, 0});
+    IgnoreLayout(heartIcon);
     Image& heartImage = heartIcon.AddComponent<Image>();
     heartImage.SetSprite(HeartSprite());
     heartImage.SetRaycastTarget(false);
-    for (Text* text : heart.gameObject().GetComponentsInChildren<Text>(true)) Rt(text->gameObject()).SetOffsetMin({40, 0});
-    UiBuilder::SetSize(heart.gameObject(), 190, -1);
+    Narrow(heart, 170);
+    // The label moves over for the heart.
+    heart.GetComponent<HorizontalLayoutGroup>()->SetPadding({44, 12, 0, 0});
     view.fav = &heartImage;
     Bind(heart, entry, [](online::GalleryEntry& e) { e.Fav(); });
     Button& report = AddMenuButton(ui, actions, "Report", ButtonRole::Secondary);
+    Narrow(report, 130);
     Bind(report, entry, [](online::GalleryEntry& e) { e.Report(); });
 
     // The bar's own frame is the panel that shows while downloading.
@@ -419,6 +453,7 @@ std::unique_ptr<GameObject> MakeDetailsView() {
     Button& apply = AddMenuButton(ui, manage, "Apply", ButtonRole::Primary);
     apply.gameObject().SetActive(false);
     Button& remove = AddMenuButton(ui, manage, "Delete", ButtonRole::Danger);
+    for (Button* b : {&edit, &apply, &remove}) Narrow(*b, 140);
     manage.SetActive(false);
     view.manage = &manage;
     view.edit = &edit;
@@ -445,6 +480,7 @@ void AddGalleryPage(MenuContext& context) {
     Button& all = AddMenuButton(ui, lists, "All Rooms", ButtonRole::Secondary);
     Button& favs = AddMenuButton(ui, lists, "Favourites", ButtonRole::Secondary);
     Button& mine = AddMenuButton(ui, lists, "My Uploads", ButtonRole::Secondary);
+    gallery.listMarks = {&AddMark(ui, all), &AddMark(ui, favs), &AddMark(ui, mine)};
     Bind(all, list, [](online::GalleryList& l) { l.ListAll(); });
     Bind(favs, list, [](online::GalleryList& l) { l.ListFav(); });
     Bind(mine, list, [](online::GalleryList& l) { l.ListMyOwn(); });
@@ -462,6 +498,7 @@ void AddGalleryPage(MenuContext& context) {
     Button& byDate = AddMenuButton(ui, sort, "Newest", ButtonRole::Flat);
     Button& byFav = AddMenuButton(ui, sort, "Most Favourites", ButtonRole::Flat);
     Button& byDownloads = AddMenuButton(ui, sort, "Most Downloads", ButtonRole::Flat);
+    gallery.sortMarks = {&AddMark(ui, byDate), &AddMark(ui, byFav), &AddMark(ui, byDownloads)};
     Bind(byDate, list, [](online::GalleryList& l) { l.SortByDate(); });
     Bind(byFav, list, [](online::GalleryList& l) { l.SortByFav(); });
     Bind(byDownloads, list, [](online::GalleryList& l) { l.SortByDownloads(); });
@@ -483,10 +520,14 @@ void AddGalleryPage(MenuContext& context) {
     GameObject& paging = ui.AddRow(body, "Paging");
     paging.GetComponent<HorizontalLayoutGroup>()->SetChildAlignment(TextAnchor::MiddleCenter);
     Button& previous = AddMenuButton(ui, paging, "Previous", ButtonRole::Secondary);
+    ui.AddSpacer(paging);
     InputField& pageInput = ui.AddInputField(paging, "0", InputField::ContentType::IntegerNumber);
     UiBuilder::SetSize(pageInput.gameObject(), 90, -1);
+    UiBuilder::SetFlexible(pageInput.gameObject(), 0, 0);
+    if (Text* number = pageInput.textComponent()) number->SetAlignment(TextAnchor::MiddleCenter);
     Text& total = ui.AddLabel(paging, "/0", TextRole::Body);
     UiBuilder::SetSize(total.gameObject(), 60, -1);
+    ui.AddSpacer(paging);
     Button& next = AddMenuButton(ui, paging, "Next", ButtonRole::Secondary);
     Bind(previous, list, [](online::GalleryList& l) { l.PreviousPage(); });
     Bind(next, list, [](online::GalleryList& l) { l.NextPage(); });
