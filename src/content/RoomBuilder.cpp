@@ -29,6 +29,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "ui/Switch.h"
+#include "vr/Receiver.h"
 #include "world/Lamp.h"
 #include "world/Platform.h"
 
@@ -202,6 +203,7 @@ private:
         else if (role == "airConditioner") AirConditioner(*go, spec, at);
         else if (role == "lift") Lift(*go, spec, at);
         else if (role == "liftButton") LiftButton(*go, spec, at);
+        else if (role == "vrEntry") go->AddComponent<vr::VirtualWorldEntry>();
         else throw DecodeError("unknown role '" + role + "'");
     }
 

@@ -4,6 +4,7 @@
 #include "content/vr/VrScene.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputModule.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Find.h"
@@ -65,6 +66,19 @@ TEST(VrLevel, EnteringTwiceLoadsTheLevelOnceOnTopOfTheRoom) {
     EXPECT_EQ(FindObjectsOfType<vr::VirtualWorld>().size(), 1u);
     // The level's player is the one tagged "Player" now: enemies go for it.
     EXPECT_EQ(GameObject::FindWithTag("Player"), &rig.level()->player->gameObject());
+}
+
+TEST(VrLevel, BothRoomsHaveAStationThatTakesThePlayerIn) {
+    for (int layout : {0, 1}) {
+        RoomWorld room(RoomWorld::NewRoom(layout));
+        auto* entry = FindObjectOfType<vr::VirtualWorldEntry>();
+        ASSERT_NE(entry, nullptr) << "layout " << layout;
+        EXPECT_NE(entry->GetComponent<Collider>(), nullptr) << "a tap must be able to land on it";
+        entry->Hit();
+        room.world.Advance(0.5);
+        EXPECT_EQ(room.world.engine().scenes().sceneCount(), 2u);
+        EXPECT_NE(vr::VirtualWorld::Instance(), nullptr);
+    }
 }
 
 TEST(VrLevel, ClosingOnTopOfTheRoomGivesControlBack) {
