@@ -139,7 +139,8 @@ void CoinPanel::EarnedReward(const AdvertReward& reward) {
 }
 
 void CoinPanel::PlayCash() {
-    if (source && cashSound) source->PlayOneShot(cashSound);
+    // A closed panel (paid from the console) stays quiet.
+    if (source && cashSound && source->isActiveAndEnabled()) source->PlayOneShot(cashSound);
 }
 
 }  // namespace qx::shop

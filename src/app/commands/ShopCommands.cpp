@@ -98,6 +98,22 @@ void RegisterShopCommands(Console& console) {
         },
         "bitcoin save");
     console.Register("buy", Buy, "buy NAME");
+    // The panels' close buttons are pictures, which `tap` cannot name.
+    for (const bool open : {true, false}) {
+        const std::string word = open ? " open" : " close";
+        console.Register(
+            "shop" + word, [open, word](CommandContext& c) {
+                if (c.count() != 0) c.Fail("usage: shop" + word);
+                Panel(c).gameObject().SetActive(open);
+            },
+            "shop" + word);
+        console.Register(
+            "coins" + word, [open, word](CommandContext& c) {
+                if (c.count() != 0) c.Fail("usage: coins" + word);
+                Coins(c).gameObject().SetActive(open);
+            },
+            "coins" + word);
+    }
     console.Register("shop", List, "shop");
     console.Register(
         "earn", [](CommandContext& c) {

@@ -66,9 +66,11 @@ shop::ShopPanel& BuildShopPanel(const UiBuilder& ui, GameObject& parent) {
     Rt(row).Stretch();
     row.GetComponent<HorizontalLayoutGroup>()->SetChildForceExpand(false, true);
     GameObject& menu = ui.AddColumn(row, "Pages", m.spacing * 0.5f);
-    UiBuilder::SetSize(menu, 250, -1);
+    UiBuilder::SetSize(menu, 250, -1).SetMinWidth(250);
+    UiBuilder::SetFlexible(menu, 0, 1);
     menu.GetComponent<VerticalLayoutGroup>()->SetChildForceExpand(true, false);
     UiScrollList list = ui.AddScrollList(row, "Entries");
+    UiBuilder::SetFlexible(*list.root, 1, 1);
     // The pages take the list's place in its viewport, one at a time.
     GameObject& viewport = *list.content->parent();
     list.content->SetActive(false);

@@ -78,7 +78,8 @@ std::unique_ptr<GameObject> MakeEntry(UiStyle style, bool highlight) {
     auto& shopUi = row->AddComponent<shop::ShopUI>();
     GameObject& iconObject = *row->CreateChild<RectTransform>("Icon");
     iconObject.SetLayer(Layers::kUI);
-    UiBuilder::SetSize(iconObject, height - m.spacing, height - m.spacing);
+    // Never squeezed by a long name: every entry's picture is the same size.
+    UiBuilder::SetSize(iconObject, height - m.spacing, height - m.spacing).SetMinWidth(height - m.spacing);
     Image& icon = iconObject.AddComponent<Image>();
     icon.SetPreserveAspect(true);
     icon.SetRaycastTarget(false);
