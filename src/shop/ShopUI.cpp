@@ -1,5 +1,7 @@
 #include "shop/ShopUI.h"
 
+#include <charconv>
+
 #include "frame/Localization.h"
 #include "frame/Main.h"
 #include "platform/core/Format.h"
@@ -19,7 +21,12 @@ std::string ShopUI::EntryName(const std::string& itemName) { return world::Item:
 
 std::string ShopUI::PriceText(int price) { return std::to_string(price) + "$"; }
 
-std::string ShopUI::BitcoinText(float bitcoin) { return platform::FloatToString(bitcoin) + " BTC"; }
+std::string ShopUI::BitcoinText(float bitcoin) {
+    // A plain decimal: 0.00005, never 5e-05.
+    char buffer[64];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, bitcoin, std::chars_format::fixed).ptr;
+    return std::string(buffer, end) + " BTC";
+}
 
 bool ShopUI::soldOut() const { return !item || !item->spawn; }
 

@@ -82,6 +82,7 @@ TEST(ShopUI, ShowsNamePriceAndButtonByState) {
         EXPECT_EQ(ui.button->interactable(), c.clickable) << c.itemName;
     }
     EXPECT_EQ(ShopUI::BitcoinText(0.05f), "0.05 BTC");
+    EXPECT_EQ(ShopUI::BitcoinText(0.00005f), "0.00005 BTC");
 }
 
 TEST(ShopUI, AffordabilityAtTheExactPrice) {

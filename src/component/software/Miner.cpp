@@ -1,6 +1,8 @@
 #include "component/software/Miner.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 #include "component/Hardware.h"
 #include "component/Motherboard.h"
@@ -24,8 +26,27 @@ float Miner::Revenue(std::int32_t power, bool bitcoin) {
     return static_cast<float>(std::max<std::int32_t>(power / 2000, 1));
 }
 
+namespace {
+
+// The general number format: the shortest digits that read back as the same float, written out
+// in full down to 0.00001 and with an exponent below that ("1E-07").
+std::string General(float value) {
+    char buffer[64];
+    const bool tiny = value != 0 && std::fabs(value) < 1e-5f;
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, tiny ? std::chars_format::scientific : std::chars_format::fixed).ptr;
+    std::string text(buffer, end);
+    if (tiny) {
+        for (char& c : text) {
+            if (c == 'e') c = 'E';
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
 std::string Miner::SpeedText(float perStep, bool bitcoin) {
-    if (bitcoin) return FloatToString(perStep) + " BTC/s";
+    if (bitcoin) return General(perStep) + " BTC/s";
     return std::to_string(static_cast<std::int32_t>(perStep)) + " $/s";
 }
 
