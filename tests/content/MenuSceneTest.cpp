@@ -69,7 +69,8 @@ TEST(MenuScene, EveryPageJoinsTheStackAndTheStackGoesBackOnePageAtATime) {
     std::vector<std::string> names;
     for (const auto& page : scene.menus->menus) names.push_back(page->name());
     EXPECT_EQ(names, (std::vector<std::string>{"Main", "Files", "FileInformation", "FileOverview", "NewRoom", "Examples", "Loading",
-                                               "Settings", "Language", "About", "Achievements"}));
+                                               "Settings", "Language", "About", "Achievements", "Login", "Manage",
+                                               "FileUploader", "Gallery"}));
     EXPECT_EQ(scene.menus->topName(), "Main");
     EXPECT_TRUE(Shows(scene.Screen(), "New Room"));
     scene.menus->Back();
@@ -89,8 +90,9 @@ TEST(MenuScene, EveryPageJoinsTheStackAndTheStackGoesBackOnePageAtATime) {
     scene.Tap("Back");
     EXPECT_EQ(scene.menus->topName(), "Main");
     EXPECT_EQ(scene.menus->depth(), 1u);
-    // Without the online pages there is no gallery button.
-    EXPECT_FALSE(Shows(scene.Screen(), "Gallery"));
+    // The online pages are part of the menus: the gallery has its button, the account its own.
+    EXPECT_TRUE(Shows(scene.Screen(), "Gallery"));
+    EXPECT_TRUE(Shows(scene.Screen(), "Login"));
 }
 
 TEST(MenuScene, TheLanguagePageSwitchesEveryLabel) {

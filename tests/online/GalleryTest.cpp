@@ -5,6 +5,7 @@
 #include "online/GalleryList.h"
 #include "online/GalleryReport.h"
 #include "online/GalleryUpload.h"
+#include "platform/codec/Image.h"
 #include "platform/render/Texture2D.h"
 #include "save/SaveUtility.h"
 

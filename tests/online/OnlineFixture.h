@@ -13,7 +13,6 @@
 #include "online/GameApi.h"
 #include "online/GiveawayCodes.h"
 #include "platform/codec/Base64.h"
-#include "platform/codec/Image.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Log.h"
 #include "platform/storage/FileSystem.h"
@@ -105,11 +104,9 @@ protected:
         e.thumbnail = PngText(4);
         return service->store().AddEntry(e);
     }
-    static std::string PngText(int side, std::uint8_t shade = 90) {
-        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(side * side * 4), shade);
-        auto png = platform::Image::EncodePng(rgba.data(), side, side, false);
-        return std::string(png.begin(), png.end());
-    }
+    // A grey PNG picture, as bytes in a string (OnlineFixture.cpp: the picture codec's names
+    // would clash with the interface's image in tests of the pages).
+    static std::string PngText(int side, std::uint8_t shade = 90);
 
     std::unique_ptr<server::LocalService> service;
     std::unique_ptr<World> world = std::make_unique<World>();

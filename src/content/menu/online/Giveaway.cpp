@@ -14,8 +14,8 @@ namespace qx::online {
 
 using namespace qx::platform;
 
-void Giveaway::Awake() {
-    if (!codes) return;
+void Giveaway::Connect() {
+    if (!codes || !subscriptions_.empty()) return;
     subscriptions_.push_back(codes->Changed.Subscribe([this] { Redraw(); }));
     subscriptions_.push_back(codes->Rewarded.Subscribe([](std::int32_t cash, float btc) { Pay(cash, btc); }));
     Redraw();

@@ -33,7 +33,9 @@ public:
     // Cash for the room being played (counted up, not at once) and bitcoin for the player.
     static void Pay(std::int32_t cash, float btc);
 
-    void Awake() override;
+    // Follows the codes' state and pays their rewards; called once the fields are set (the
+    // panel is hidden until opened, and a reward must be paid even so).
+    void Connect();
 
 private:
     void Redraw();

@@ -594,6 +594,7 @@ Button& AddGiveawayPanel(const UiBuilder& ui, GameObject& root, GameObject& butt
     page.codeInput = &code;
     page.claimButton = &claim;
     page.codes = &codes;
+    page.Connect();
     Bind(claim, page, [](online::Giveaway& g) { g.Claim(); });
     Ref<GameObject> panel(&overlay);
     auto hide = [panel] {
