@@ -70,6 +70,15 @@ void Personalization::Edit(InputField* input) {
 void Personalization::EditUserName() { Edit(userNameInput.get()); }
 void Personalization::EditPassword() { Edit(passwordInput.get()); }
 
+void Personalization::Lock(InputField* input) {
+    // An edit that ends as the window closes has no frame left to wait for.
+    if (!isActiveAndEnabled()) {
+        if (input) input->SetInteractable(false);
+        return;
+    }
+    StartSequence(LockAtEndOfFrame(input));
+}
+
 Sequence Personalization::LockAtEndOfFrame(Ref<InputField> input) {
     co_await EndOfFrame();
     if (InputField* field = input.get()) field->SetInteractable(false);
@@ -84,14 +93,14 @@ void Personalization::OnEndEditUserName(const std::string& name) {
             os->SetUserName(name);
         }
     }
-    StartSequence(LockAtEndOfFrame(userNameInput));
+    Lock(userNameInput.get());
 }
 
 void Personalization::OnEndEditPassword(const std::string& password) {
     if (os::OperatingSystem* os = system.get()) {
         if (Storage* boot = os->FileManager().Drive(0)) boot->password = password;
     }
-    StartSequence(LockAtEndOfFrame(passwordInput));
+    Lock(passwordInput.get());
 }
 
 void Personalization::ChangeBackground(std::int32_t index) {

@@ -34,6 +34,7 @@ public:
 private:
     void RefreshPicture();
     void Edit(platform::InputField* input);
+    void Lock(platform::InputField* input);
     platform::Sequence LockAtEndOfFrame(platform::Ref<platform::InputField> input);
 };
 

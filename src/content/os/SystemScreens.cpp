@@ -4,6 +4,7 @@
 #include "component/software/os/Installer.h"
 #include "component/software/os/OperatingSystem.h"
 #include "content/apps/AppWindows.h"
+#include "content/apps/DeviceAppWindows.h"
 #include "content/apps/PictureWindows.h"
 #include "content/apps/ToolWindows.h"
 #include "frame/LocalizationText.h"
@@ -61,6 +62,8 @@ void RegisterSystemScreens() {
     RegisterTextEditorWindow();
     RegisterToolWindows();
     RegisterPictureWindows();
+    RegisterDeviceAppWindows();
+    RegisterMediaAppWindows();
     AppWindows::Register();
     Resources::Register(component::software::os::Bios::kTemplate, BuildBiosScreen);
     Resources::Register(component::software::os::Installer::kTemplate, BuildInstallerScreen);
