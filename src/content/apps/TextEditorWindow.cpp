@@ -26,6 +26,14 @@ component::software::App& BuildTextEditor(const AppEntry& /*entry*/, const AppWi
         text->SetSupportRichText(false);
     }
     editor.input = &field;
+    // Its menu: the open dialog and the save dialog (the labels are translation keys).
+    Ref<component::software::TextEditor> self(&editor);
+    editor.MenuBar.push_back({nullptr, "Open File", [self] {
+                                  if (self) self->OpenFile();
+                              }});
+    editor.MenuBar.push_back({nullptr, "Save File", [self] {
+                                  if (self) self->Save();
+                              }});
     return editor;
 }
 

@@ -14,6 +14,10 @@ void RegisterToolWindows() {
     RegisterTerminalWindow();
     RegisterDiskManagerWindow();
     RegisterDownloaderWindow();
+    RegisterFileManagerWindow();
+    RegisterBenchmarkWindow();
+    RegisterOverclockWindow();
+    RegisterInfoWindow();
 }
 
 namespace tool_window {

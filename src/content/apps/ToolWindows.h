@@ -10,13 +10,18 @@ class Text;
 
 namespace qx::content {
 
-// The windows of the system's own tools in the "Apps" folder: the terminal, the disk manager and
-// the app downloader. Call before AppWindows::Register.
+// The windows of the system's own tools in the "Apps" folder: the terminal, the disk manager, the
+// app downloader, the file manager, and the benchmark, overclock and system information apps.
+// Call before AppWindows::Register.
 void RegisterToolWindows();
 
 void RegisterTerminalWindow();
 void RegisterDiskManagerWindow();
 void RegisterDownloaderWindow();
+void RegisterFileManagerWindow();
+void RegisterBenchmarkWindow();
+void RegisterOverclockWindow();
+void RegisterInfoWindow();
 
 namespace tool_window {
 

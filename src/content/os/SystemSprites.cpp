@@ -140,6 +140,36 @@ std::function<float(Vector2)> GlyphShape(SystemSprites::Glyph glyph, Vector2 o, 
                     for (float y : {0.34f, 0.66f}) d = std::min(d, Box(p, at(x, y), Vector2(0.12f) * s, s * 0.03f));
                 return Cover(d);
             };
+        case G::Gauge:
+            return [=](Vector2 p) {
+                // A dial: the upper three quarters of a ring and a needle from its middle.
+                const Vector2 c = at(0.5f, 0.45f);
+                const Vector2 v = p - c;
+                const float ring = std::abs(glm::length(v) - s * 0.32f) - w;
+                const float arc = v.y < -std::abs(v.x) ? std::max(ring, -v.y - std::abs(v.x)) : ring;
+                const float needle = Segment(p, c, at(0.68f, 0.62f)) - w;
+                const float hub = glm::length(v) - s * 0.07f;
+                return Cover(std::min({arc, needle, hub}));
+            };
+        case G::Chip:
+            return [=](Vector2 p) {
+                // A processor from above: the package, its die and two pins on each side.
+                const float body = std::abs(Box(p, at(0.5f, 0.5f), Vector2(0.24f) * s, s * 0.04f)) - w * 0.8f;
+                const float die = Box(p, at(0.5f, 0.5f), Vector2(0.09f) * s, s * 0.02f);
+                float pins = 1e9f;
+                for (float t : {0.4f, 0.6f}) {
+                    pins = std::min({pins, Segment(p, at(t, 0.1f), at(t, 0.24f)), Segment(p, at(t, 0.76f), at(t, 0.9f)),
+                                     Segment(p, at(0.1f, t), at(0.24f, t)), Segment(p, at(0.76f, t), at(0.9f, t))});
+                }
+                return Cover(std::min({body, die, pins - w * 0.7f}));
+            };
+        case G::Info:
+            return [=](Vector2 p) {
+                const float ring = std::abs(glm::length(p - at(0.5f, 0.5f)) - s * 0.34f) - w * 0.8f;
+                const float stem = Segment(p, at(0.5f, 0.3f), at(0.5f, 0.52f)) - w;
+                const float dot = glm::length(p - at(0.5f, 0.66f)) - w * 1.2f;
+                return Cover(std::min({ring, stem, dot}));
+            };
         case G::Unknown:
             return [](Vector2) { return 0.0f; };
     }
@@ -156,6 +186,9 @@ SystemSprites::Glyph SystemSprites::GlyphNamed(std::string_view name) {
     if (name == "picture") return Glyph::Picture;
     if (name == "script") return Glyph::Script;
     if (name == "disk") return Glyph::Disk;
+    if (name == "gauge") return Glyph::Gauge;
+    if (name == "chip") return Glyph::Chip;
+    if (name == "info") return Glyph::Info;
     return Glyph::Apps;
 }
 

@@ -16,7 +16,7 @@ namespace qx::content {
 class SystemSprites {
 public:
     // The glyphs an icon can carry.
-    enum class Glyph { Terminal, Folder, Document, Download, Picture, Script, Disk, Apps, Unknown };
+    enum class Glyph { Terminal, Folder, Document, Download, Picture, Script, Disk, Apps, Unknown, Gauge, Chip, Info };
     static Glyph GlyphNamed(std::string_view name);  // "terminal", "folder", …; Apps otherwise
 
     // A 64 × 64 rounded tile of that colour with the glyph in white.

@@ -187,7 +187,8 @@ TEST(OperatingSystem, OneAppAtATimeAndItsCloseBringsTheIconsBack) {
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->input->text(), "hello");
     EXPECT_FALSE(os.iconParent->gameObject().activeSelf()) << "the app has the focus";
-    EXPECT_FALSE(os.menuBar->activeSelf()) << "an app without menu entries leaves the menu bar hidden";
+    EXPECT_TRUE(os.menuBar->activeSelf()) << "the editor's own entries fill the menu bar";
+    EXPECT_TRUE(desk.pc.Shows("Open File"));
 
     EXPECT_FALSE(os.OpenFile(desk.drive.files[3])) << "a second file while one app runs";
     EXPECT_EQ(os.runningApp.get(), editor);
