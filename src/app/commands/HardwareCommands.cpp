@@ -9,6 +9,7 @@
 #include "component/CPU.h"
 #include "component/Case.h"
 #include "component/Connector.h"
+#include "component/Device.h"
 #include "component/Display.h"
 #include "component/HardwareSlot.h"
 #include "component/ICooler.h"
@@ -162,6 +163,26 @@ void Link(CommandContext& c) {
     board.ConnectMonitor(*display);
 }
 
+// devices REF: what the board reaches wirelessly, as its system would list it.
+void Devices(CommandContext& c) {
+    if (c.count() != 1) c.Fail("usage: devices REF");
+    Motherboard& board = BoardOf(c, c.Arg(0));
+    for (Device* device : board.FindWirelessDevices()) {
+        c.Print(ItemIdText(device->Id()) + " " + std::to_string(device->DeviceType()) + " " + device->DeviceName());
+    }
+}
+
+// display REF: a screen's link and what it shows.
+void DisplayState(CommandContext& c) {
+    if (c.count() != 1) c.Fail("usage: display REF");
+    auto* display = ResolveItem(c, c.Arg(0)).GetComponent<Display>();
+    if (!display) c.Fail(c.Arg(0) + " is not a screen");
+    c.Print("board " + (display->currentBoard ? ItemIdText(display->currentBoard->Id()) : std::string("none")));
+    c.Print(std::string("powered ") + (display->Power() ? "true" : "false"));
+    c.Print(std::string("no-signal ") + (display->noSignal && display->noSignal->activeSelf() ? "true" : "false"));
+    c.Print(std::string("broken ") + (display->Damaged() ? "true" : "false"));
+}
+
 // The canvas a board's system shows on: the one its screen holds it in.
 Canvas* BoardCanvas(CommandContext& c, const std::string& ref) {
     Motherboard& board = BoardOf(c, ref);
@@ -201,6 +222,8 @@ void RegisterHardwareCommands(Console& console) {
     console.Register("temperature", Temperature, "temperature [REF]");
     console.Register("damaged", Damaged, "damaged REF");
     console.Register("link", Link, "link MONITOR BOARD");
+    console.Register("devices", Devices, "devices REF");
+    console.Register("display", DisplayState, "display REF");
     SetBoardCanvasLookup(BoardCanvas);
 }
 

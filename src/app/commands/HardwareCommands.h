@@ -11,8 +11,8 @@ namespace qx::app {
 class CommandContext;
 class Console;
 
-// insert, pull, power, board, temperature, damaged, link — computers in the room; and the lookup
-// that finds a board's screen for the "… on BOARD" commands.
+// insert, pull, power, board, temperature, damaged, link, devices, display — computers in the
+// room; and the lookup that finds a board's screen for the "… on BOARD" commands.
 void RegisterHardwareCommands(Console& console);
 
 // The slot that HOST GROUP INDEX names (the words of insert): a case's or board's slot group, or
