@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ShopRig.h"
+#include "component/software/Darknet.h"
 #include "content/shop/ShopWidgets.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -166,4 +167,27 @@ TEST(ShopUI, MoreShowsTheDescriptionAndHidesWithoutOne) {
     b.ShowMore();
     t.world.Frame();
     EXPECT_EQ(t.infoText->text(), "As it is");
+}
+
+TEST(ShopUI, LargeItemsComeThroughThePortalAtOnce) {
+    Entry t;
+    auto item = t.Item("Sofa", 400);
+    item->large = true;
+    t.Show(item).ButtonDown();
+    ASSERT_EQ(t.Boxes(), 1u);
+    EXPECT_EQ(FindObjectOfType<world::Item>()->transform().position(), t.portal->position());
+}
+
+TEST(Darknet, BuysWithTheRoomsMoneyOrSaysItIsShort) {
+    test::ShopRoom room;
+    auto& page = room.world.Add<component::software::Darknet>("Darknet");
+    room.main->SetMoney(500, true);
+    page.Purchase(*room.Item("Server", 300, 1.0f));  // the dark web asks no bitcoin
+    EXPECT_EQ(room.main->Money(), 200);
+    page.Purchase(*room.Item("Pot", 300));
+    room.world.Frame();
+    EXPECT_EQ(room.main->Money(), 200);
+    EXPECT_EQ(room.infoText->text(), "<color=red>Not enough cash</color>");
+    room.world.Advance(6);
+    EXPECT_EQ(room.Boxes(), 1u);
 }
