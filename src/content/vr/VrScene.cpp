@@ -44,6 +44,8 @@ namespace {
 
 constexpr const char* kDeadTemplate = "VR/EnemyDead";
 constexpr const char* kExplosionTemplate = "VR/EnemyExplosion";
+// The level lies far from the room it is loaded on top of, which stays in the world meanwhile.
+constexpr Vector3 kOrigin{500, 0, 0};
 
 const Color kFace(0.02f, 0.03f, 0.06f, 1);
 const Color kGrid(0.1f, 0.85f, 1, 1);
@@ -51,6 +53,17 @@ const Color kWallLine(0.35f, 0.55f, 1, 1);
 const Color kCrateLine(1, 0.6f, 0.15f, 1);
 const Color kBarrierLine(1, 0.2f, 0.6f, 1);
 const Color kGold(1, 0.82f, 0.2f, 1);
+
+// One material for every tile, made once per level.
+std::shared_ptr<Material> GridMaterial() {
+    static std::weak_ptr<Material> shared;
+    if (auto m = shared.lock()) return m;
+    auto m = Material::Create("Wireframe");
+    m->SetColor(kFace);
+    m->SetColor("_LineColor", Color(kGrid.r, kGrid.g, kGrid.b, 0.5f));
+    shared = m;
+    return m;
+}
 
 std::shared_ptr<Material> Edges(Color line) {
     auto m = Material::Create("Wireframe");
@@ -139,8 +152,21 @@ struct Level {
 Level BuildLevel() {
     Level level;
     level.root = GameObject::Create("Level");
+    level.root->transform().SetPosition(kOrigin);
     GameObject& root = *level.root;
-    Block(root, "Ground", {24, 0.2f, 24}, {0, -0.1f, 0}, kGrid);
+    // The ground: one solid slab under a grid of tiles that are only drawn.
+    GameObject* ground = root.CreateChild("Ground");
+    ground->transform().SetLocalPosition({0, -0.1f, 0});
+    ground->AddComponent<BoxCollider>().SetSize({24, 0.2f, 24});
+    for (int x = 0; x < 8; ++x) {
+        for (int z = 0; z < 8; ++z) {
+            GameObject* tile = root.AddChild(MakePrimitive(PrimitiveType::Quad, "Tile"));
+            tile->transform().SetLocalPosition({-10.5f + 3.0f * static_cast<float>(x), 0.005f, -10.5f + 3.0f * static_cast<float>(z)});
+            tile->transform().SetLocalRotation(Euler(90, 0, 0));
+            tile->transform().SetLocalScale({3, 3, 1});
+            tile->GetComponent<MeshRenderer>()->SetSharedMaterial(GridMaterial());
+        }
+    }
     Block(root, "North Wall Left", {10.5f, 3, 0.4f}, {-6.75f, 1.5f, 12}, kWallLine);
     Block(root, "North Wall Right", {10.5f, 3, 0.4f}, {6.75f, 1.5f, 12}, kWallLine);
     Block(root, "South Wall", {24, 3, 0.4f}, {0, 1.5f, -12}, kWallLine);
@@ -187,8 +213,8 @@ Level BuildLevel() {
     flames.emission.rateOverTime = 30;
     flames.Stop(ParticleSystemStopBehavior::StopEmittingAndClear);
     sink.fire = &flames;
-    GameObject* wheel = furnace.AddChild(MakePrimitive(PrimitiveType::Cylinder, "Wheel"));
-    wheel->transform().SetPosition({9, 2.5f, -10.6f});
+    GameObject* wheel = root.AddChild(MakePrimitive(PrimitiveType::Cylinder, "Wheel"));
+    wheel->transform().SetLocalPosition({9, 2.5f, -10.6f});
     wheel->transform().SetLocalScale({0.4f, 0.05f, 0.4f});
     wheel->GetComponent<MeshRenderer>()->SetSharedMaterial(Edges(kCrateLine));
     sink.wheel = &wheel->transform();
@@ -202,26 +228,29 @@ Level BuildLevel() {
     wave.main.playOnAwake = false;
     wave.Stop(ParticleSystemStopBehavior::StopEmittingAndClear);
     level.wave = &wave;
-    GameObject* smokeGo = furnace.CreateChild("Chimney Smoke");
-    smokeGo->transform().SetPosition({9, 2.8f, -10.6f});
+    GameObject* smokeGo = root.CreateChild("Chimney Smoke");
+    smokeGo->transform().SetLocalPosition({9, 2.8f, -10.6f});
     auto& smoke = smokeGo->AddComponent<ParticleSystem>();
     ParticleEffects::Smoke(smoke);
     smoke.main.playOnAwake = false;
     smoke.Stop(ParticleSystemStopBehavior::StopEmittingAndClear);
     level.smoke = &smoke;
 
-    level.spawnPoints = {{-10, 0, 10}, {10, 0, 10}, {-10, 0, -2}, {10, 0, 2}, {-8, 0, 6}};
+    for (Vector3 p : {Vector3(-10, 0, 10), Vector3(10, 0, 10), Vector3(-10, 0, -2), Vector3(10, 0, 2), Vector3(-8, 0, 6)}) {
+        level.spawnPoints.push_back(kOrigin + p);
+    }
     return level;
 }
 
 // The fuel: loose crates the player pushes onto the furnace's grate.
 void BuildCrates() {
     GameObject* crates = GameObject::Create("Crates");
+    crates->transform().SetPosition(kOrigin);
     const Vector3 at[] = {{6, 0.3f, -7}, {7.2f, 0.3f, -6.2f}, {5, 0.3f, -8.5f}, {3, 0.3f, -9}};
     int n = 0;
     for (Vector3 p : at) {
         GameObject* crate = crates->AddChild(MakePrimitive(PrimitiveType::Cube, "Crate " + std::to_string(++n)));
-        crate->transform().SetPosition(p);
+        crate->transform().SetLocalPosition(p);
         crate->transform().SetLocalScale({0.6f, 0.6f, 0.6f});
         crate->GetComponent<MeshRenderer>()->SetSharedMaterial(Edges(kCrateLine));
         crate->AddComponent<BoxCollider>();
@@ -232,7 +261,7 @@ void BuildCrates() {
 vr::Player& BuildPlayer() {
     GameObject* body = GameObject::Create("VR Player");
     body->SetTag("Player");
-    body->transform().SetPosition({0, 0.95f, -8});
+    body->transform().SetPosition(kOrigin + Vector3(0, 0.95f, -8));
     auto& controller = body->AddComponent<CharacterController>();
     controller.SetHeight(1.8f);
     controller.SetRadius(0.35f);
@@ -307,13 +336,15 @@ Hud BuildHud() {
     Rt(cross).Place({0.5f, 0.5f}, {10, 10});
     Fill(cross, UiSprites::Circle(), Color(0.4f, 1, 1, 0.8f)).SetRaycastTarget(false);
     Text& label = ui.AddLabel(*hud.action, Localization::GetText("VR Health"), TextRole::Muted);
-    Rt(label.gameObject()).SetPivot({0, 1});
-    Rt(label.gameObject()).Place({0, 1}, {200, 30}, {24, -20});
+    label.SetAlignment(TextAnchor::MiddleCenter);
+    Rt(label.gameObject()).SetPivot({0.5f, 1});
+    Rt(label.gameObject()).Place({0.5f, 1}, {200, 30}, {0, -16});
     hud.healthText = &ui.AddLabel(*hud.action, "100", TextRole::Title);
     hud.healthText->gameObject().SetName("Health");
     hud.healthText->SetColor(Color(0.4f, 1, 0.6f));
-    Rt(hud.healthText->gameObject()).SetPivot({0, 1});
-    Rt(hud.healthText->gameObject()).Place({0, 1}, {200, 60}, {24, -48});
+    hud.healthText->SetAlignment(TextAnchor::MiddleCenter);
+    Rt(hud.healthText->gameObject()).SetPivot({0.5f, 1});
+    Rt(hud.healthText->gameObject()).Place({0.5f, 1}, {200, 60}, {0, -44});
     hud.action->SetActive(false);
 
     hud.infoText = &ui.AddLabel(canvas, "", TextRole::Heading);
