@@ -66,6 +66,8 @@ void GameApi::Authorize(HttpRequest& request) {
 }
 
 std::string GameApi::StatusMessage(const HttpRequest& request) {
+    // No status at all: a code of 0 would tell the player nothing.
+    if (request.result() == platform::HttpResult::ConnectionError) return ReplyMessage(request);
     // Without a whole reply there is no body to show: the client's error says what happened.
     const bool whole = request.result() == platform::HttpResult::ProtocolError || request.result() == platform::HttpResult::Success;
     std::string body = whole ? request.text().substr(0, kMaxMessageLength) : request.error();

@@ -51,11 +51,12 @@ public:
 
     // Adds the signed-in user's token as the "Authorization" header; nothing when signed out.
     static void Authorize(platform::HttpRequest& request);
-    // What a failed request says to the player: the status code, ": ", the reply body (0 and
-    // the client's error when no reply arrived).
+    // What a failed request says to the player: the status code, ": ", the reply body; when no
+    // reply arrived at all, that the server could not be reached and the client's error.
     static std::string StatusMessage(const platform::HttpRequest& request);
-    // A refusal's reply body as a message (the server's own words), or the client's error when
-    // no whole reply arrived. Capped so a hostile reply cannot flood the screen.
+    // A refusal's reply body as a message (the server's own words); when no reply arrived, that
+    // the server could not be reached, with the client's error; the client's error for a cut one.
+    // Capped so a hostile reply cannot flood the screen.
     static std::string ReplyMessage(const platform::HttpRequest& request);
     // Percent-encodes one path segment (dots too, so "." and ".." stay names).
     static std::string EscapePathSegment(std::string_view text);

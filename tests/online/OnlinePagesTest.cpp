@@ -12,6 +12,7 @@
 #include "frame/MenuManager.h"
 #include "online/GalleryEntry.h"
 #include "online/GalleryList.h"
+#include "online/GalleryUpload.h"
 #include "online/GiveawayCodes.h"
 #include "platform/scene/Find.h"
 #include "platform/scene/SceneManager.h"
@@ -131,7 +132,25 @@ TEST_F(OnlinePages, AnUnreachableServiceSaysSoAndLosesNothing) {
     EXPECT_EQ(password->text(), "");  // the password does not stay on the screen
     EXPECT_EQ(menus->topName(), "Login");
     EXPECT_FALSE(AccountManager::User());
-    EXPECT_TRUE(FileSystem::Exists(save));
+    box->Ok();
+
+    // Sharing a save while signed in: the same words, the page and the file as they were.
+    SignIn("ada");
+    const auto before = FileSystem::ReadBytes(save);
+    auto* upload = FindObjectOfType<GalleryUpload>(true);
+    ASSERT_NE(upload, nullptr);
+    save_management::DataLoader loader(save);
+    loader.LoadFromPath();
+    upload->Show(loader);
+    world->Frame();
+    EXPECT_EQ(menus->topName(), "FileUploader");
+    upload->agree = true;
+    upload->Upload();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(box->text->text().rfind("The server could not be reached", 0), 0u) << box->text->text();
+    EXPECT_EQ(menus->topName(), "FileUploader");
+    EXPECT_EQ(upload->titleText, "Kept Room");
+    EXPECT_EQ(FileSystem::ReadBytes(save), before);
 }
 
 TEST_F(OnlinePages, AGiveawayPaysIntoTheRoomsMoneyAndTheBitcoinBalance) {
