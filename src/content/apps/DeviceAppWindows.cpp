@@ -112,7 +112,7 @@ component::software::App& BuildMyDevices(const AppEntry& /*entry*/, const AppWin
     UiBuilder::SetSize(header, -1, m.buttonHeight);
     header.GetComponent<HorizontalLayoutGroup>()->SetChildAlignment(TextAnchor::MiddleLeft);
     Translated(ui.AddLabel(header, "Wireless devices", TextRole::Heading));
-    ui.AddSpacer(header);
+    UiBuilder::SetFlexible(ui.AddSpacer(header), 1, 0);
     GameObject& loading = ui.AddRow(header, "Loading");
     Translated(ui.AddLabel(loading, "Searching...", TextRole::Small));
     loading.SetActive(false);
@@ -271,8 +271,15 @@ component::software::App& BuildColorSettings(const AppEntry& /*entry*/, const Ap
 
     GameObject& preview = ui.AddColumn(editor, "Preview", 4);
     UiBuilder::SetSize(preview, 170, -1);
-    GameObject& swatch = Child(preview, "Color");
-    UiBuilder::SetSize(swatch, -1, 64);
+    // The colour sits in an edge of its own: a white point on the white window still shows.
+    GameObject& frame = Child(preview, "Color Frame");
+    UiBuilder::SetSize(frame, 170, 64);
+    Image& edge = frame.AddComponent<Image>();
+    edge.SetSprite(UiSprites::RoundedRect(m.smallRadius));
+    edge.SetType(Image::Type::Sliced);
+    edge.SetColor(ui.theme().colors.border);
+    GameObject& swatch = Child(frame, "Color");
+    Rt(swatch).Stretch(2);
     Image& color = swatch.AddComponent<Image>();
     color.SetSprite(UiSprites::RoundedRect(m.smallRadius));
     color.SetType(Image::Type::Sliced);

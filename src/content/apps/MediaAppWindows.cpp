@@ -66,9 +66,12 @@ component::software::App& BuildPong(const AppEntry& /*entry*/, const AppWindowPa
     Rt(field).Stretch();
     // The field takes the pointer, so the player's paddle follows it anywhere over the table.
     field.AddComponent<Image>().SetColor(kFieldColor);
+    field.AddComponent<RectMask2D>();
     pong.field = &Rt(field);
 
-    Block(field, "Net", {0.5f, 0.5f}, {4, 2000}, {0, 0}, Color(1, 1, 1, 0.15f));
+    RectTransform& net = Rt(Block(field, "Net", {0.5f, 0.5f}, {4, 0}, {0, 0}, Color(1, 1, 1, 0.15f)).gameObject());
+    net.SetAnchors({0.5f, 0}, {0.5f, 1});
+    net.SetSizeDelta({4, 0});
     const Vector2 paddle{14, 80};
     pong.paddleLeft = &Rt(Block(field, "Paddle Left", {0.5f, 0.5f}, paddle, {-300, 0}, Color::white()).gameObject());
     pong.paddleRight = &Rt(Block(field, "Paddle Right", {0.5f, 0.5f}, paddle, {300, 0}, Color::white()).gameObject());
@@ -238,6 +241,8 @@ component::software::App& BuildCamera(const AppEntry& /*entry*/, const AppWindow
     FillColumn(body, m.spacing);
     Image* picture = nullptr;
     Screen(ui, body, picture);
+    // The snapshot's shape; a video's picture instead fills the window, which takes the video's shape.
+    picture->SetPreserveAspect(true);
     camera.display = picture;
 
     GameObject& bar = ButtonBar(ui, body);
