@@ -1,5 +1,6 @@
 #include "app/commands/UiCommands.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "app/console/Console.h"
@@ -8,6 +9,9 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiDriver.h"
 
 namespace qx::app {
@@ -136,6 +140,35 @@ void Focus(CommandContext& c) {
     UiDriver::Focus(*field);
 }
 
+// Scrolls the list holding the N-th active text equal to TEXT, shown or scrolled out of sight, so
+// that the text's top is at the top of the list's view (or as near as the list scrolls).
+void Reveal(CommandContext& c) {
+    Addressed a = Address(c, "reveal");
+    int seen = 0;
+    Text* found = nullptr;
+    for (Canvas* canvas : a.target.canvases) {
+        for (Text* text : canvas->gameObject().GetComponentsInChildren<Text>(false)) {
+            if (text->plainText() == a.text && ++seen == a.n) {
+                found = text;
+                break;
+            }
+        }
+        if (found) break;
+    }
+    if (!found) c.Fail("no text \"" + a.text + "\"" + Nth(a.n) + Where(a.target));
+    ScrollRect* scroll = found->gameObject().GetComponentInParent<ScrollRect>();
+    RectTransform* content = scroll ? scroll->content() : nullptr;
+    if (!content) c.Fail("\"" + a.text + "\" is in no list");
+    Vector3 corners[4];
+    static_cast<RectTransform&>(found->transform()).GetWorldCorners(corners);
+    float top = content->InverseTransformPoint(corners[0]).y;
+    for (const Vector3& corner : corners) top = std::max(top, content->InverseTransformPoint(corner).y);
+    const float range = content->rect().height - scroll->viewport().rect().height;
+    if (range <= 0) return;
+    const float below = content->rect().yMax() - top;
+    scroll->SetVerticalNormalizedPosition(1 - std::clamp(below / range, 0.0f, 1.0f));
+}
+
 }  // namespace
 
 void SetBoardCanvasLookup(BoardCanvasLookup lookup) { Lookup() = std::move(lookup); }
@@ -146,6 +179,7 @@ void RegisterUiCommands(Console& console) {
     console.Register("type", Type, "type TEXT [on BOARD]");
     console.Register("key", Key, "key NAME [on BOARD]");
     console.Register("focus", Focus, "focus TEXT [on BOARD] [N]");
+    console.Register("reveal", Reveal, "reveal TEXT [on BOARD] [N]");
 }
 
 }  // namespace qx::app
