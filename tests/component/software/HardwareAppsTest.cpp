@@ -91,6 +91,16 @@ TEST(Benchmark, ALowerTotalFromAnExampleRoomChangesNothing) {
     EXPECT_EQ(GameServices::Scores(Benchmark::kLeaderboard).size(), entries);
 }
 
+TEST(Benchmark, AHardcoreRoomEntersItsOwnList) {
+    test::SystemWorld world;
+    frame::Main::Instance()->hardcore = true;
+    const std::size_t normal = GameServices::Scores(Benchmark::kLeaderboard).size();
+    const std::size_t hardcore = GameServices::Scores(Benchmark::kHardcoreLeaderboard).size();
+    Benchmark::Submit(123);
+    EXPECT_EQ(GameServices::Scores(Benchmark::kLeaderboard).size(), normal);
+    EXPECT_EQ(GameServices::Scores(Benchmark::kHardcoreLeaderboard).size(), hardcore + 1);
+}
+
 TEST(Benchmark, AResultBelowTheBarsMinimumStillTakesItsSecond) {
     test::SystemWorld world;
     Rig rig(world);
