@@ -10,7 +10,6 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
 #include "platform/ui/EventSystem.h"
-#include "platform/ui/PointerEvents.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -65,9 +64,17 @@ void Pong::TrackPointer() {
         if (!pointer || !pointer->hasWorldPosition) continue;
         const GameObject* over = pointer->pointerEnter.get();
         if (!over || !over->transform().IsChildOf(area->gameObject().transform())) continue;
-        Vector2 local;
-        if (pointer->LocalPoint(*area, local)) PointerAt(local);
+        Follow(*pointer);
     }
+}
+
+void Pong::OnPointerDown(PointerEventData& data) { Follow(data); }
+void Pong::OnDrag(PointerEventData& data) { Follow(data); }
+
+void Pong::Follow(const PointerEventData& data) {
+    const RectTransform* area = field ? field.get() : rect.get();
+    Vector2 local;
+    if (area && data.LocalPoint(*area, local)) PointerAt(local);
 }
 
 void Pong::PointerAt(Vector2 local) {

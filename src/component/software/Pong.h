@@ -6,6 +6,7 @@
 #include "component/software/App.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Sequence.h"
+#include "platform/ui/PointerEvents.h"
 
 namespace qx::platform {
 class AudioClip;
@@ -18,8 +19,9 @@ namespace qx::component::software {
 // Table tennis against the computer. The field is the app's play area, its origin at the centre;
 // the computer plays the left paddle and looks at the ball only every reactionTime seconds, the
 // player moves the right one with the pointer. A ball that passes a paddle scores for the other
-// side and comes back in the middle a second later.
-class Pong : public App {
+// side and comes back in the middle a second later. The paddle follows a pointer hovering over the
+// table, or one pressed and dragged on it (touch).
+class Pong : public App, public platform::IPointerDownHandler, public platform::IDragHandler {
 public:
     static constexpr double kResetDelay = 1;  // s
 
@@ -46,6 +48,8 @@ public:
     // The pointer over the play area, in its coordinates: the player's paddle follows its height.
     void PointerAt(platform::Vector2 local);
     platform::Vector2 FieldSize() const;
+    void OnPointerDown(platform::PointerEventData& data) override;
+    void OnDrag(platform::PointerEventData& data) override;
 
 private:
     platform::Sequence ResetLater();
@@ -55,6 +59,7 @@ private:
     // A hit on that paddle turns the ball; false when it passes.
     bool Bounce(const platform::RectTransform& paddle, platform::Vector2 centre);
     void TrackPointer();
+    void Follow(const platform::PointerEventData& data);
 };
 
 }  // namespace qx::component::software

@@ -172,6 +172,14 @@ TEST(Pong, ThePlayersPaddleFollowsThePointerInsideTheField) {
     EXPECT_FLOAT_EQ(t.pong.paddleRightPos.y, t.paddleHalf - t.halfH + t.pong.edge);
 }
 
+TEST(Pong, APointerMovedOverTheTableMovesThePlayersPaddle) {
+    Table t;
+    ASSERT_TRUE(platform::UiDriver::Drag(t.pong.field->gameObject(), {0, 60}, 3));
+    t.desk.world.Frame();
+    EXPECT_GT(t.pong.paddleRightPos.y, 20) << "the paddle follows the pointer up";
+    EXPECT_FLOAT_EQ(t.pong.paddleRight->anchoredPosition().y, t.pong.paddleRightPos.y);
+}
+
 // --- Personalization -----------------------------------------------------------------------------
 
 TEST(Personalization, ShowsTheUserAndKeepsTheNameWhenTheEditIsEmpty) {
