@@ -26,7 +26,10 @@ struct Billboard {
         const std::string png(bytes.begin(), bytes.end());
         http.server.Get("/list", [this, paths](const httplib::Request&, httplib::Response& res) {
             std::string list;
-            for (std::size_t i = 0; i < paths.size(); ++i) list += (i ? "," : "") + http.Url(paths[i]);
+            for (std::size_t i = 0; i < paths.size(); ++i) {
+                if (i) list += ',';
+                list += http.Url(paths[i]);
+            }
             res.set_content(list, "text/plain");
         });
         http.server.Get("/a.png", [png](const httplib::Request&, httplib::Response& res) { res.set_content(png, "image/png"); });
