@@ -12,6 +12,7 @@
 #include "frame/MenuManager.h"
 #include "online/GalleryEntry.h"
 #include "online/GalleryList.h"
+#include "online/GalleryReport.h"
 #include "online/GalleryUpload.h"
 #include "online/GiveawayCodes.h"
 #include "platform/scene/Find.h"
@@ -168,4 +169,63 @@ TEST_F(OnlinePages, AGiveawayPaysIntoTheRoomsMoneyAndTheBitcoinBalance) {
     world->Advance(5);  // the balance counts up
     EXPECT_EQ(main.Money(), 1500);
     EXPECT_FLOAT_EQ(shop::BitcoinManager::Bitcoin(), bitcoin + 0.5f);
+}
+
+TEST_F(OnlinePages, TheAuthorEditsAndDeletesFromTheEntryViewAndOthersReportIt) {
+    const auto ada = SignIn("ada");
+    const std::int64_t id = AddEntry(ada.userId, "Workbench", "1.2.0");
+    OpenMenu();
+    Gallery& gallery = OpenGallery();
+    Tap("Workbench");
+    ASSERT_TRUE(Settle());
+    auto* view = FindObjectOfType<GalleryFileDetails>(true);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->manage->activeInHierarchy());
+    EXPECT_FALSE(view->titleInput->interactable());
+
+    Tap("Edit");
+    EXPECT_TRUE(view->titleInput->interactable());
+    EXPECT_TRUE(view->titleImage->enabled());
+    view->titleInput->SetText("Workbench 2");
+    Tap("Apply");
+    ASSERT_TRUE(Settle());
+    EXPECT_FALSE(view->titleInput->interactable());
+    EXPECT_EQ(service->store().Details(id, std::nullopt)->summary.title, "Workbench 2");
+
+    // Cancelling the confirmation leaves everything; confirming deletes and reloads the list.
+    Tap("Delete");
+    Tap("No");
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(service->store().Details(id, std::nullopt).has_value());
+    Tap("Delete");
+    Tap("Yes");
+    ASSERT_TRUE(Settle());
+    EXPECT_FALSE(service->store().Details(id, std::nullopt).has_value());
+    EXPECT_EQ(FindObjectOfType<GalleryFileDetails>(true), nullptr);
+    EXPECT_TRUE(gallery.Rows().empty());
+
+    // Another player's report: ten characters at least, then it is stored for review.
+    AddEntry(ada.userId, "Loft", "1.2.0");
+    SignIn("bob");
+    gallery.list->RefreshPage();
+    ASSERT_TRUE(Settle());
+    Tap("Loft");
+    ASSERT_TRUE(Settle());
+    view = FindObjectOfType<GalleryFileDetails>(true);
+    EXPECT_FALSE(view->manage->activeInHierarchy());
+    Tap("Report");
+    auto* form = FindObjectOfType<ReportForm>(true);
+    ASSERT_NE(form, nullptr);
+    auto* box = FindObjectOfType<ui::MessageBox>(true);
+    form->reason->SetText("too short");  // nine characters
+    Tap("Submit");
+    EXPECT_EQ(box->text->text(), GalleryReport::kTooShort);
+    box->Ok();
+    form->reason->SetText("not a room");  // ten
+    Tap("Submit");
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(box->text->text(), GalleryReport::kSubmitted);
+    EXPECT_EQ(FindObjectOfType<ReportForm>(true), nullptr);
+    ASSERT_EQ(service->store().Reports().size(), 1u);
+    EXPECT_EQ(service->store().Reports()[0].reason, "not a room");
 }
