@@ -12,7 +12,10 @@ if(VEXLOR_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "VEXLOR_FUZZ needs clang: CC=clang CXX=clang++ (tools/fuzz.sh does this)")
   endif()
-  target_compile_options(vexlor_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  # The function-type check is left out: clang 14 cannot emit it for coroutine frames ("Cannot
+  # represent a difference across sections").
+  target_compile_options(vexlor_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function
+    -fno-omit-frame-pointer)
   target_link_options(vexlor_options INTERFACE -fsanitize=address,undefined)
 endif()
 if(VEXLOR_SANITIZE)

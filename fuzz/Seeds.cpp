@@ -93,6 +93,10 @@ int main(int argc, char** argv) {
     Put("fuzz_web_records", 2, std::string(R"({"description":null,"version":"1.8.0","createdAt":"2024-05-01T10:00:00Z","fileSize":512,"fav":2,"isFav":true})"));
     Put("fuzz_web_records", 3, std::string(R"({"id":7,"username":"ada","email":"ada@example.org","registrationDate":"2024-05-01T10:00:00Z","cash":500,"btc":0.5})"));
     Put("fuzz_web_records", 4, platform::Gzip::Compress(std::string("../../etc/passwd")));
+    Put("fuzz_translation_table", 1, std::string("Key\tEN\tDE\nHello\tHello\tHallo\n*Language\tEnglish\tDeutsch\nSay \"{0}\"\tSay \"{0}\"\n"));
+    if (auto table = platform::FileSystem::ReadText("assets/Translate.tsv")) Put("fuzz_translation_table", 2, *table);
+    Put("fuzz_server_upload", 1, platform::Gzip::Compress(save_management::SaveUtility::EncryptDecrypt(loader.ToText())));
+    Put("fuzz_server_upload", 2, std::string("Ada_Lovelace ada@example.org\nA room\twith tabs"));
     std::printf("seeds written to %s\n", g_root.c_str());
     return 0;
 }

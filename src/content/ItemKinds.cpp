@@ -4,6 +4,7 @@
 
 #include "content/Catalogue.h"
 #include "content/ModelBuilder.h"
+#include "content/PropKinds.h"
 #include "content/sound/SoundLibrary.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/codec/DecodeError.h"
@@ -25,6 +26,8 @@
 #include "world/Hook.h"
 #include "world/Item.h"
 #include "world/Seat.h"
+#include "world/props/AddForce.h"
+#include "world/props/Bomb.h"
 
 namespace qx::content {
 
@@ -65,6 +68,7 @@ std::unique_ptr<GameObject> ItemOf(const CatalogueEntry& entry, T** out = nullpt
 std::unique_ptr<GameObject> Plain(const CatalogueEntry& entry) {
     auto go = ItemOf(entry);
     AddChildItems(*go, entry);
+    AddClatter(*go, entry);
     return go;
 }
 
@@ -187,6 +191,7 @@ const std::vector<Kind>& Kinds() {
         {"furniture", Plain}, {"prop", Plain},           {"seat", Seat},           {"lamp", LampItem},
         {"hook", HookItem},   {"glue", GlueItem},        {"crate", CrateItem},     {"breakable", Breakable},
         {"debris", Debris},   {"paint", PaintItem},      {"paper", PaperItem},     {"frame", FrameItem},
+        {"bomb", BombItem},   {"forceField", ForceFieldItem},
     };
     return kinds;
 }
@@ -229,6 +234,7 @@ void AddChildItems(GameObject& object, const CatalogueEntry& entry) {
 
 void RegisterItemKinds() {
     for (const Kind& k : Kinds()) Catalogue::RegisterKind(k.name, k.builder);
+    RegisterPropResources();
 }
 
 std::vector<std::string> ItemKindNames() {
@@ -263,6 +269,12 @@ std::string CheckItemKind(const std::string& kind, const GameObject& go) {
         need(seat && seat->replacementCollider && !seat->replacementCollider->activeSelf(), "a hidden replacement collider");
     } else if (kind == "lamp") {
         need(go.GetComponentInChildren<Light>(true) != nullptr, "a Light");
+    } else if (kind == "bomb") {
+        const auto* bomb = go.GetComponent<world::Bomb>();
+        need(bomb != nullptr, "a Bomb");
+        need(bomb && bomb->explode, "an explosion");
+    } else if (kind == "forceField") {
+        need(go.GetComponentInChildren<world::AddForce>(true) != nullptr, "a force field");
     } else if (kind == "hook") {
         need(Has<world::Hook>(go), "a Hook");
         need(Has<AudioSource>(go), "an AudioSource");

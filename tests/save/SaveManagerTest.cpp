@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 #include "frame/Main.h"
@@ -238,5 +243,35 @@ TEST(SaveManager, ExampleRoomsAreNeverWrittenAndAFailedSaveKeepsThePlayerInTheRo
     room.world.Frame();
     EXPECT_FALSE(room.saver->SaveData());
     EXPECT_NE(room.info->text().find("duplicate key probe"), std::string::npos);
+    FileSystem::Delete(loader->Path);
+}
+
+TEST(SaveManager, AFullDiskShowsTheNoticeAndKeepsTheOldFile) {
+    auto loader = NewRoomFile("Full Disk");
+    Room room(loader);
+    ASSERT_TRUE(room.saver->SaveData());
+    const std::optional<std::string> before = FileSystem::ReadText(loader->Path);
+    ASSERT_TRUE(before);
+    for (int i = 0; i < 200; ++i) room.world.engine().Instantiate("Components/TestBox", Vector3(i, 1, 0), IdentityRotation());
+    room.world.Frame();
+
+    // The disk fills up a few bytes past the old file's size: the new one cannot be written.
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit full = old;
+    full.rlim_cur = before->size() + 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+    const bool saved = room.saver->SaveData();
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(room.info->text().rfind("<color=red>Failed to save file!\n", 0), 0u);
+    EXPECT_EQ(FileSystem::ReadText(loader->Path), before) << "the old file is kept whole";
+    const std::string folder = loader->Path.substr(0, loader->Path.find_last_of('/'));
+    for (const std::string& name : FileSystem::ListFiles(folder))
+        EXPECT_EQ(name.find(".tmp"), std::string::npos) << "no half-written file is left: " << name;
+    ASSERT_TRUE(room.saver->SaveData()) << "with room again, the save goes through";
     FileSystem::Delete(loader->Path);
 }

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <fstream>
+#include <string>
 
 #include "app/console/Console.h"
 #include "platform/core/Format.h"
@@ -10,6 +12,21 @@
 namespace qx::app {
 
 using platform::SettingsStore;
+
+namespace {
+
+// Kilobytes of a "VmRSS:"-style line of the kernel's status of this process; -1 when unknown.
+long StatusKilobytes(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field, 0) != 0) continue;
+        return std::strtol(line.c_str() + field.size(), nullptr, 10);
+    }
+    return -1;
+}
+
+}  // namespace
 
 void RegisterCoreCommands(Console& console) {
     console.Register("echo", [](CommandContext& c) { c.Print(c.Rest(0)); }, "echo WORDS…");
@@ -24,6 +41,14 @@ void RegisterCoreCommands(Console& console) {
             c.console().host().AdvanceGame(seconds, frame);
         },
         "advance SECONDS [FRAME]");
+
+    console.Register(
+        "memory",
+        [](CommandContext& c) {
+            c.Print("resident " + std::to_string(StatusKilobytes("VmRSS:")) + " KB, peak " +
+                    std::to_string(StatusKilobytes("VmHWM:")) + " KB");
+        },
+        "memory");
 
     console.Register(
         "quit", [](CommandContext& c) { c.console().RequestQuit(c.count() > 0 ? c.Integer(0) : 0); }, "quit [STATUS]");
