@@ -192,7 +192,8 @@ void AddAccountPages(MenuContext& context, online::AccountMenu& view) {
     UiBuilder::SetSize(AddChild(form, "Gap"), -1, m.spacing * 2);
     AddMenuLabel(ui, form, "New here? Choose a name and a password, add your e-mail address and register.", TextRole::Muted);
     view.emailInput = &AddMenuInput(ui, form, "E-mail", InputField::ContentType::EmailAddress);
-    Button& signUp = AddMenuButton(ui, form, "Register", ButtonRole::Secondary);
+    GameObject& signUpRow = ui.AddRow(form, "Sign Up");
+    Button& signUp = AddMenuButton(ui, signUpRow, "Register", ButtonRole::Secondary);
     view.registerButton = &signUp;
     Bind(signUp, view, [](online::AccountMenu& v) { v.Register(); });
 
