@@ -23,8 +23,8 @@ void ShowPicture(Image* image, const std::shared_ptr<Texture2D>& texture) {
 }
 }  // namespace
 
-void AccountMenu::Awake() {
-    if (!account) return;
+void AccountMenu::Connect() {
+    if (!account || !subscriptions_.empty()) return;
     subscriptions_.push_back(account->Changed.Subscribe([this] { Redraw(); }));
     subscriptions_.push_back(account->MessageShown.Subscribe([this](const std::string& text) {
         if (messageBox) messageBox->Show(text == AccountManager::kWaitMessage ? frame::Localization::GetText(text) : text);

@@ -47,7 +47,8 @@ public:
     void Login();
     void Register();
 
-    void Awake() override;
+    // Follows the account manager's state and requests; called once the fields are set.
+    void Connect();
 
 private:
     void Redraw();

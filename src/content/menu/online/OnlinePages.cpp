@@ -561,6 +561,7 @@ void AddOnlinePages(MenuContext& context, save_management::FileMenu& files) {
     view.menuManager = &context.menus;
     AddAccountButton(context, view);
     AddAccountPages(context, view);
+    view.Connect();
     online::GalleryUpload& upload = AddUploadPage(context);
     if (files.fileInformation) files.fileInformation->uploader = &upload;
     AddGalleryPage(context);
