@@ -6,8 +6,14 @@
 #include "component/ContainerCooler.h"
 #include "component/Display.h"
 #include "component/HardwareSlot.h"
+#include "component/Led.h"
+#include "component/LedDisplay.h"
 #include "component/Motherboard.h"
+#include "component/Printer.h"
+#include "component/Storage.h"
+#include "component/software/File.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Texture2D.h"
 #include "platform/scene/Find.h"
 #include "platform/scene/Resources.h"
 #include "support/SlotInsert.h"
@@ -107,4 +113,64 @@ TEST(HardwareRoom, ASavedComputerComesBackAssembledWithItsState) {
         ASSERT_TRUE(board->monitor);
         EXPECT_EQ(board->monitor->Id(), screenId);
     }
+}
+
+// Loose peripherals and parts keep what the player gave them: a drive's files, name and password,
+// a printer's inks and paper, an LED display's uploaded pictures and a memory module's colours.
+TEST(HardwareRoom, SavedPeripheralsAndLightsKeepTheirState) {
+    using Point = Led::AnimationPoint;
+    const std::vector<Point> colours = {{Led::FadeType::None, Color(0, 0, 1, 1), 2}, {Led::FadeType::Fade, Color(1, 1, 0, 1), 0.5f}};
+    const Color32 pictures[] = {{255, 0, 0, 255}, {0, 255, 0, 255}};
+    std::string path;
+    std::int32_t driveId, printerId, signId, ramId;
+    {
+        RoomWorld room(RoomWorld::NewRoom(0));
+        path = room.loader().Path;
+        auto& drive = Spawn<Storage>(room, "BasicHDD", {-1, 0.1f, 1});
+        auto& printer = Spawn<Printer>(room, "BasicPrinter", {-1.5f, 0.1f, 1});
+        auto& sign = Spawn<LedDisplay>(room, "BasicLedDisplay", {-2, 0.1f, 1});
+        auto& ram = Spawn<Hardware>(room, "BasicRAM", {-2.5f, 0.1f, 1});
+        room.world.Advance(0.5);
+        drive.Write("notes.txt", "hello");
+        drive.storageName = "Work";
+        drive.password = "secret";
+        printer.remainingInk = {0.25f, 0.5f, 0.75f, 0.125f};
+        printer.SetRemainingPaper(3);
+        std::vector<std::shared_ptr<Texture2D>> frames;
+        for (const Color32& c : pictures) {
+            frames.push_back(Texture2D::Create(sign.targetResolution.x, sign.targetResolution.y, TextureFormat::RGB24));
+            frames.back()->Fill(c);
+        }
+        sign.UploadPattern(frames, 0.25f);
+        ram.GetComponent<Led>()->ChangedAnimation(colours);
+        driveId = drive.Id();
+        printerId = printer.Id();
+        signId = sign.GetComponent<world::Item>()->Id();
+        ramId = ram.Id();
+        ASSERT_TRUE(room.saver().SaveData());
+    }
+    auto loader = std::make_shared<save_management::DataLoader>(path);
+    loader->LoadFromPath();
+    RoomWorld again(loader);
+    again.world.Advance(0.1);
+    auto* drive = ById<Storage>(driveId);
+    auto* printer = ById<Printer>(printerId);
+    auto* sign = ById<LedDisplay>(signId);
+    auto* ram = ById<Hardware>(ramId);
+    ASSERT_TRUE(drive && printer && sign && ram);
+
+    std::shared_ptr<software::File> notes;
+    ASSERT_TRUE(drive->TryGetFile("notes.txt", notes));
+    EXPECT_EQ(notes->content, "hello");
+    EXPECT_EQ(drive->storageName, "Work");
+    EXPECT_EQ(drive->password, "secret");
+    EXPECT_FLOAT_EQ(printer->remainingInk.y, 0.25f);
+    EXPECT_FLOAT_EQ(printer->remainingInk.m, 0.5f);
+    EXPECT_FLOAT_EQ(printer->remainingInk.c, 0.75f);
+    EXPECT_FLOAT_EQ(printer->remainingInk.k, 0.125f);
+    EXPECT_EQ(printer->RemainingPaper(), 3);
+    EXPECT_EQ(sign->type, LedDisplay::DisplayType::Custom);
+    ASSERT_EQ(sign->customTextures.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) EXPECT_EQ(sign->customTextures[i]->GetPixel32(1, 1), pictures[i]) << i;
+    EXPECT_EQ(ram->GetComponent<Led>()->animations, colours);
 }
