@@ -42,7 +42,8 @@ TEST(ShopCatalogue, OffersEveryHardwareAndDeviceModel) {
     EXPECT_GE(soldOut, 1);
     for (const content::CatalogueEntry* model : content::Catalogue::Entries()) {
         const bool wanted = model->file.find("hardware-") != std::string::npos || model->file.find("devices") != std::string::npos;
-        if (wanted) EXPECT_TRUE(offered.count(model->spawnId)) << model->spawnId << " of " << model->file << " is not in the shop";
+        if (!wanted) continue;
+        EXPECT_TRUE(offered.count(model->spawnId)) << model->spawnId << " of " << model->file << " is not in the shop";
     }
     EXPECT_FALSE(catalogue.marketItems.empty());
     EXPECT_FALSE(catalogue.marketRandomItems.empty());

@@ -107,7 +107,7 @@ struct CoinParts {
 
 CoinParts BuildCoinPanel(const UiBuilder& ui, GameObject& parent) {
     const UiMetrics& m = ui.theme().metrics;
-    UiWindow window = Overlay(ui, parent, "Coin Panel", "Coins", {620, 560});
+    UiWindow window = Overlay(ui, parent, "Coin Panel", "Coins", {620, 520});
     GameObject& scrim = *window.root->parent();
     scrim.AddComponent<AudioSource>();
     Ref<GameObject> scrimRef(&scrim);
