@@ -22,6 +22,11 @@ namespace {
 
 float RowHeight(UiStyle style) { return style == UiStyle::Menu ? 104.0f : 76.0f; }
 
+// Wide enough for the longest label of the buy button ("Purchase", "Sold Out" and their
+// translations) on one line.
+float BuyWidth(UiStyle style, const UiMetrics& m) { return style == UiStyle::Menu ? m.buttonMinWidth * 0.8f : m.buttonMinWidth * 1.25f; }
+float MoreWidth(UiStyle style, const UiMetrics& m) { return style == UiStyle::Menu ? m.buttonMinWidth * 0.55f : m.buttonMinWidth * 0.8f; }
+
 }  // namespace
 
 void GiveIcon(shop::ShopItem& item) {
@@ -112,12 +117,12 @@ std::unique_ptr<GameObject> MakeEntry(UiStyle style, bool highlight) {
     Button& more = ui.AddButton(*row, "More", ButtonRole::Secondary);
     more.gameObject().SetName("More");
     if (Text* label = more.gameObject().GetComponentInChildren<Text>(true)) label->gameObject().AddComponent<frame::LocalizationText>();
-    UiBuilder::SetSize(more.gameObject(), m.buttonMinWidth * 0.55f, m.buttonHeight).SetMinWidth(m.buttonMinWidth * 0.55f);
+    UiBuilder::SetSize(more.gameObject(), MoreWidth(style, m), m.buttonHeight).SetMinWidth(MoreWidth(style, m));
     shopUi.more = &more;
 
     Button& buy = ui.AddButton(*row, "Purchase", ButtonRole::Primary);
     buy.gameObject().SetName("Buy");
-    UiBuilder::SetSize(buy.gameObject(), m.buttonMinWidth * 0.8f, m.buttonHeight).SetMinWidth(m.buttonMinWidth * 0.8f);
+    UiBuilder::SetSize(buy.gameObject(), BuyWidth(style, m), m.buttonHeight).SetMinWidth(BuyWidth(style, m));
     shopUi.button = &buy;
     shopUi.buttonText = buy.gameObject().GetComponentInChildren<Text>(true);
     return row;
