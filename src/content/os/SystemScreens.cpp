@@ -7,6 +7,7 @@
 #include "content/apps/DeviceAppWindows.h"
 #include "content/apps/PictureWindows.h"
 #include "content/apps/ToolWindows.h"
+#include "content/os/ScreenFit.h"
 #include "frame/LocalizationText.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Layers.h"
@@ -28,6 +29,8 @@ std::unique_ptr<GameObject> MakeRoot(const std::string& name) {
     // Anchored to every edge: handed to a screen with no extra size, it fills it exactly.
     rt.SetAnchors({0, 0}, {1, 1});
     rt.SetSizeDelta(kSize);
+    // Screens of every shape show it at a readable size.
+    root->AddComponent<ScreenFit>().design = kSize;
     return root;
 }
 

@@ -24,7 +24,8 @@ namespace system_screen {
 
 constexpr platform::Vector2 kSize{1024, 768};  // canvas units of a computer's screen
 
-// A detached screen root: kSize on its own, filling the screen it is handed to.
+// A detached screen root: kSize on its own; on a screen, it fills it, laid out on at least kSize
+// canvas units (ScreenFit).
 std::unique_ptr<platform::GameObject> MakeRoot(const std::string& name);
 // A child on the interface layer with a rectangle.
 platform::GameObject& Child(platform::GameObject& parent, const std::string& name);
