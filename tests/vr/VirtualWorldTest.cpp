@@ -286,7 +286,9 @@ TEST(Enemy, TapsTakeTenToNineteenAndTheLastOneKillsIt) {
         before = enemy->health;
         enemy->Hurt();
         ++taps;
-        if (!enemy->isDie) EXPECT_GT(enemy->health, 0);
+        if (!enemy->isDie) {
+            EXPECT_GT(enemy->health, 0);
+        }
     }
     EXPECT_TRUE(enemy->isDie);
     EXPECT_LE(enemy->health, 0);

@@ -44,7 +44,7 @@ struct RoomAndLevel {
     }
 };
 
-void Tap(vr::VirtualWorld& level, GameObject& target) {
+void Tap(GameObject& target) {
     auto* receiver = target.GetComponent<vr::Receiver>();
     ASSERT_NE(receiver, nullptr) << target.name();
     receiver->Hit();
@@ -175,10 +175,10 @@ TEST(VrLevel, AVisitFromTheRoomEarnsOneBitcoinAndLeavesTheRoomAsItWas) {
     EXPECT_EQ(furnace->fuel, 3);
     EXPECT_TRUE(level.fuelDone);
 
-    Tap(level, *level.barrier);
+    Tap(*level.barrier);
     EXPECT_FALSE(level.barrier->activeSelf());
     EXPECT_TRUE(level.explode->activeSelf());
-    Tap(level, *level.bitcoin);
+    Tap(*level.bitcoin);
     EXPECT_FALSE(level.bitcoin->activeSelf());
     EXPECT_FLOAT_EQ(shop::BitcoinManager::Bitcoin(), coins + 1);
 

@@ -197,7 +197,12 @@ Level BuildLevel() {
     level.bitcoin->AddComponent<BoxCollider>().SetSize({0.6f, 0.6f, 0.2f});
 
     // The furnace in the south-east corner: its mouth is the glowing grate in front of it.
-    GameObject& furnace = Block(root, "Furnace", {2, 2.2f, 1.6f}, {9, 1.1f, -10.6f}, kCrateLine);
+    Block(root, "Furnace", {2, 2.2f, 1.6f}, {9, 1.1f, -10.6f}, kCrateLine);
+    GameObject* grate = root.AddChild(MakePrimitive(PrimitiveType::Quad, "Grate"));
+    grate->transform().SetLocalPosition({9, 0.01f, -9});
+    grate->transform().SetLocalRotation(Euler(90, 0, 0));
+    grate->transform().SetLocalScale({1.6f, 1.2f, 1});
+    grate->GetComponent<MeshRenderer>()->SetSharedMaterial(Edges(Color(1, 0.3f, 0.1f, 1)));
     GameObject* mouth = root.CreateChild("Furnace Mouth");
     mouth->transform().SetLocalPosition({9, 1, -9});
     auto& trigger = mouth->AddComponent<BoxCollider>();
