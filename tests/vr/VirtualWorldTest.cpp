@@ -20,7 +20,9 @@
 #include "vr/Enemy.h"
 #include "vr/Furnace.h"
 #include "vr/Player.h"
+#include "vr/Receiver.h"
 #include "vr/VirtualWorld.h"
+#include "world/InputManager.h"
 
 using namespace qx;
 using namespace qx::platform;
@@ -388,4 +390,37 @@ TEST(VirtualWorld, TheOneBitcoinIsAddedSavedAndGone) {
     EXPECT_FLOAT_EQ(shop::BitcoinManager::Bitcoin(), 3.5f) << "saved";
     rig.level->AddBitcoin();
     EXPECT_FLOAT_EQ(shop::BitcoinManager::Bitcoin(), 3.5f) << "only one";
+}
+
+TEST(VrPlayer, ATapReachesTheReceiverItsRayLandsOnWithinMaxDistance) {
+    struct Case {
+        float distance;
+        bool reached;
+    };
+    for (Case c : {Case{5, true}, Case{19.5f, true}, Case{21, false}}) {
+        LevelRig rig;
+        rig.player->mainCamera = rig.cam;
+        GameObject* target = rig.world.Create("Target");
+        target->transform().SetPosition({0, 0, c.distance});
+        target->AddComponent<BoxCollider>().SetSize({1, 1, 1});
+        int hits = 0;
+        target->AddComponent<vr::Receiver>().OnClick.AddListener([&hits] { ++hits; });
+        rig.world.Frame();
+        const Vector2 middle(static_cast<float>(rig.cam->pixelWidth()) / 2, static_cast<float>(rig.cam->pixelHeight()) / 2);
+        EXPECT_EQ(rig.player->ShootRaycast(middle), c.reached) << c.distance;
+        EXPECT_EQ(hits, c.reached ? 1 : 0) << c.distance;
+    }
+}
+
+TEST(VrPlayer, PausedControlsNeitherTurnNorWalk) {
+    LevelRig rig;
+    world::InputManager::UpdateAxis("Mouse X", 10);
+    world::InputManager::UpdateAxis("Vertical", 1);
+    rig.world.Frame();
+    EXPECT_EQ(rig.player->transform().rotation(), IdentityRotation());
+    rig.player->pauseControls = false;
+    rig.world.Frame();
+    EXPECT_NEAR(rig.player->transform().eulerAngles().y, 10, 0.01f);
+    EXPECT_FLOAT_EQ(rig.player->playerDirection.z, rig.player->speed * std::cos(10 * Mathf::Deg2Rad));
+    world::InputManager::Clear();
 }
