@@ -104,6 +104,7 @@ TEST(MenuScene, TheLanguagePageSwitchesEveryLabel) {
     EXPECT_TRUE(Shows(scene.Screen(), "Bildrate"));
     scene.Tap("Zurück");
     EXPECT_TRUE(Shows(scene.Screen(), "Neuer Raum"));
+    EXPECT_TRUE(Shows(scene.Screen(), "Anmelden"));  // the account button, signed out
     EXPECT_EQ(SettingsStore::GetString("Language"), "DE");
     frame::Localization::SetLanguage("EN");
     SettingsStore::SetString("Language", "EN");

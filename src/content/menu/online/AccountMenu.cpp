@@ -26,6 +26,10 @@ void ShowPicture(Image* image, const std::shared_ptr<Texture2D>& texture) {
 void AccountMenu::Connect() {
     if (!account || !subscriptions_.empty()) return;
     subscriptions_.push_back(account->Changed.Subscribe([this] { Redraw(); }));
+    // The account button's "Login" follows the language.
+    subscriptions_.push_back(frame::Localization::LanguageChanged().Subscribe([this] {
+        if (account) Redraw();
+    }));
     subscriptions_.push_back(account->MessageShown.Subscribe([this](const std::string& text) {
         if (messageBox) messageBox->Show(text == AccountManager::kWaitMessage ? frame::Localization::GetText(text) : text);
     }));
