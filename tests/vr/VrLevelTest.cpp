@@ -2,6 +2,7 @@
 
 #include "content/RoomWorld.h"
 #include "content/vr/VrScene.h"
+#include "content/vr/VrSounds.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputModule.h"
 #include "platform/physics/Collider.h"
@@ -201,4 +202,19 @@ TEST(VrLevel, EnemiesFindThePlayerAndBlowUpNextToIt) {
     vr::VirtualWorld& level = *rig.level();
     for (int i = 0; i < 60 * 40 && level.health >= 100; ++i) rig.room.world.Frame();
     EXPECT_LT(level.health, 100) << "no enemy reached the player in 40 s";
+}
+
+TEST(VrLevel, TheLevelsSoundsAreMadeTheSameEveryTimeAndHeard) {
+    for (const char* name : {"VR Hit", "VR Countdown", "VR Derez", "VR Pickup"}) {
+        const std::vector<float> a = content::SynthesizeVrSound(name);
+        ASSERT_FALSE(a.empty()) << name;
+        EXPECT_EQ(a, content::SynthesizeVrSound(name)) << name;
+        float peak = 0;
+        for (float v : a) peak = std::max(peak, std::fabs(v));
+        EXPECT_GT(peak, 0.3f) << name;
+        EXPECT_LE(peak, 1.0f) << name;
+    }
+    // The countdown's beeps last as long as its flashes.
+    EXPECT_NEAR(static_cast<float>(content::SynthesizeVrSound("VR Countdown").size()) / 44100, 2.05f, 0.01f);
+    EXPECT_TRUE(content::SynthesizeVrSound("VR Nothing").empty());
 }

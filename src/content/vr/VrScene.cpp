@@ -5,7 +5,9 @@
 #include "content/PlayerControls.h"
 #include "content/sound/SoundLibrary.h"
 #include "content/ui/UiBuilder.h"
+#include "content/vr/VrSounds.h"
 #include "frame/Localization.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
@@ -82,15 +84,15 @@ GameObject& Block(GameObject& parent, const std::string& name, Vector3 size, Vec
     return *go;
 }
 
-AudioSource& Sound(GameObject& go, const char* clip, bool playOnAwake, float spatial = 1) {
+AudioSource& Sound(GameObject& go, std::shared_ptr<AudioClip> clip, bool playOnAwake, float spatial = 1) {
     auto& source = go.AddComponent<AudioSource>();
-    source.SetClip(SoundLibrary::Get(clip));
+    source.SetClip(std::move(clip));
     source.SetPlayOnAwake(playOnAwake);
     source.SetSpatialBlend(spatial);
     return source;
 }
 
-std::unique_ptr<GameObject> MakeBurst(const char* name, const char* clip, bool smoke) {
+std::unique_ptr<GameObject> MakeBurst(const char* name, std::shared_ptr<AudioClip> clip, bool smoke) {
     auto go = GameObject::Make(name);
     ParticleEffects::Sparks(go->AddComponent<ParticleSystem>());
     if (smoke) {
@@ -101,7 +103,7 @@ std::unique_ptr<GameObject> MakeBurst(const char* name, const char* clip, bool s
         ps.main.duration = 0.6f;
         ps.emission.rateOverTime = 40;
     }
-    Sound(*go, clip, true);
+    Sound(*go, std::move(clip), true);
     return go;
 }
 
@@ -115,12 +117,12 @@ std::unique_ptr<GameObject> MakeEnemy() {
     agent.speed = 2.5f;
     agent.baseOffset = 0.4f;
     agent.stoppingDistance = 1.2f;
-    auto& source = Sound(*go, "Alert", false);
+    auto& source = Sound(*go, VrSound("VR Countdown"), false);
     auto& enemy = go->AddComponent<vr::Enemy>();
     enemy.agent = &agent;
     enemy.mat = material;
     enemy.source = &source;
-    enemy.hitSound = SoundLibrary::Get("Plug");
+    enemy.hitSound = VrSound("VR Hit");
     enemy.deadTemplate = Resources::Load(kDeadTemplate);
     enemy.explodeTemplate = Resources::Load(kExplosionTemplate);
     Ref<vr::Enemy> target(&enemy);
@@ -184,7 +186,7 @@ Level BuildLevel() {
 
     // The barrier closes the alcove until the furnace is fed; then a tap blows it away.
     level.barrier = &Block(root, "Barrier", {3, 3, 0.3f}, {0, 1.5f, 12}, kBarrierLine);
-    level.explode = GameObject::Attach(MakeBurst("Barrier Explosion", "Explosion", true), &root.transform());
+    level.explode = GameObject::Attach(MakeBurst("Barrier Explosion", SoundLibrary::Get("Explosion"), true), &root.transform());
     level.explode->transform().SetLocalPosition({0, 1.2f, 12});
     level.explode->SetActive(false);
 
@@ -403,7 +405,7 @@ vr::VirtualWorld& BuildVrScene() {
     world.cam = player.mainCamera;
     world.waveParticle = level.wave;
     world.smokeParticle = level.smoke;
-    world.bitcoinSound = SoundLibrary::Get("CashRegister");
+    world.bitcoinSound = VrSound("VR Pickup");
     world.source = &source;
     world.enemyTemplate = Resources::Load(kEnemyTemplate);
     world.spawnPoints = level.spawnPoints;
@@ -425,8 +427,8 @@ vr::VirtualWorld& BuildVrScene() {
 }
 
 void RegisterVrScene() {
-    Resources::Register(kDeadTemplate, [] { return MakeBurst("Enemy Dead", "Shatter", false); });
-    Resources::Register(kExplosionTemplate, [] { return MakeBurst("Enemy Explosion", "Explosion", true); });
+    Resources::Register(kDeadTemplate, [] { return MakeBurst("Enemy Dead", VrSound("VR Derez"), false); });
+    Resources::Register(kExplosionTemplate, [] { return MakeBurst("Enemy Explosion", SoundLibrary::Get("Explosion"), true); });
     Resources::Register(kEnemyTemplate, MakeEnemy);
     SceneRegistry::Register(kVrSceneIndex, vr::VirtualWorld::kSceneName, [](Scene&) { BuildVrScene(); });
 }
