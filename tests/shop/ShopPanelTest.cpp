@@ -28,6 +28,9 @@ struct Panel : test::ShopRoom {
         auto catalogue = std::make_shared<Shop>();
         catalogue->pages.push_back({"Cheap", {Item("A", 100), Item("B", 300)}});
         catalogue->pages.push_back({"Dear", {Item("C", 900), Item("D", 50, 0, true)}});
+        Shop::Page many{"Many", {}};
+        for (int i = 0; i < 30; ++i) many.item.push_back(Item("M" + std::to_string(i), 10));
+        catalogue->pages.push_back(many);
         const content::UiBuilder ui(content::UiStyle::Menu);
         GameObject* canvas = GameObject::Attach(content::UiBuilder::MakeCanvas(content::UiStyle::Menu, "Shop"));
         GameObject& root = *canvas->CreateChild<RectTransform>("Panel");
@@ -63,9 +66,9 @@ struct Panel : test::ShopRoom {
 
 TEST(ShopPanel, BuildsOnePageAndButtonPerCataloguePage) {
     Panel t;
-    ASSERT_EQ(t.panel->contents.size(), 2u);
+    ASSERT_EQ(t.panel->contents.size(), 3u);
     EXPECT_EQ(t.panel->contents[1].graphics.size(), 2u);
-    ASSERT_EQ(t.menu->childCount(), 2u);
+    ASSERT_EQ(t.menu->childCount(), 3u);
     EXPECT_EQ(t.menu->GetChild(1)->GetComponentInChildren<Text>(true)->text(), "Dear");
     EXPECT_TRUE(t.panel->contents[0].page->activeSelf());
     EXPECT_FALSE(t.panel->contents[1].page->activeSelf());
@@ -98,6 +101,19 @@ TEST(ShopPanel, ChangingPageRefreshesItAndShowsItAlone) {
     EXPECT_TRUE(t.panel->contents[1].page->activeSelf());
     EXPECT_EQ(t.panel->scroll->content(), RectTransform::Of(*t.panel->contents[1].page));
     EXPECT_EQ(t.Clickable(1), (std::vector<bool>{true, false}));  // the sold-out one never
+}
+
+TEST(ShopPanel, ALongPageOpensAtItsTop) {
+    Panel t;
+    t.Show(true);
+    t.panel->DisplayPage(2);
+    t.world.Frame();
+    t.panel->scroll->SetVerticalNormalizedPosition(0);
+    t.panel->DisplayPage(0);
+    t.world.Frame();
+    t.panel->DisplayPage(2);
+    t.world.Frame();
+    EXPECT_FLOAT_EQ(t.panel->scroll->verticalNormalizedPosition(), 1);
 }
 
 TEST(ShopPanel, BuyingFromThePanelGoesThroughTheController) {
