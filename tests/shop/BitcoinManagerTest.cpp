@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ShopRig.h"
+#include "frame/AchievementsMenu.h"
 #include "shop/GuardedFloat.h"
 
 using namespace qx;
@@ -25,6 +26,10 @@ TEST(BitcoinManager, StartsAtZeroAndSavesToTheStoreAndTheLeaderboard) {
     BitcoinManager::Save();
     EXPECT_FLOAT_EQ(SettingsStore::GetFloat("Bitcoin"), 0.5f);
     EXPECT_EQ(BestScore(), 5000);
+    // The main menu's page of score lists names the list and shows the best balance.
+    const std::string page = frame::AchievementsMenu::ScoresList();
+    EXPECT_NE(page.find("Highest bitcoin balance"), std::string::npos) << page;
+    EXPECT_NE(page.find("1. 5000"), std::string::npos) << page;
     // The next run reads it back.
     BitcoinManager::Reload();
     EXPECT_FLOAT_EQ(BitcoinManager::Bitcoin(), 0.5f);
