@@ -53,12 +53,12 @@ void Enemy::Hurt() {
     if (gameObject().activeInHierarchy()) StartSequence(Flash());
 }
 
+// Timed from its start, as the countdown is.
 Sequence Enemy::Flash() {
-    for (int i = 0; i < 3; ++i) {
-        if (mat) mat->SetColor("_LineColor", kRed);
-        co_await Wait(0.1);
-        if (mat) mat->SetColor("_LineColor", kWhite);
-        co_await Wait(0.1);
+    const double start = Time::timeAsDouble();
+    for (int step = 0; step < 6; ++step) {
+        if (mat) mat->SetColor("_LineColor", step % 2 == 0 ? kRed : kWhite);
+        co_await Wait(start + 0.1 * (step + 1) - Time::timeAsDouble());
     }
 }
 

@@ -281,7 +281,9 @@ TEST(Enemy, TapsTakeTenToNineteenAndTheLastOneKillsIt) {
     EXPECT_GE(before - enemy->health, 10);
     EXPECT_LE(before - enemy->health, 19);
     EXPECT_EQ(enemy->mat->GetColor("_LineColor"), Color(1, 0, 0, 1));
-    rig.world.Advance(0.65);
+    rig.world.Advance(0.55);
+    EXPECT_EQ(enemy->mat->GetColor("_LineColor"), Color(1, 1, 1, 1)) << "the last white of three flashes";
+    rig.world.Advance(0.1);
     EXPECT_EQ(enemy->mat->GetColor("_LineColor"), Color(1, 1, 1, 1));
     int taps = 1;
     while (enemy && !enemy->isDie && taps < 20) {
