@@ -103,6 +103,23 @@ void Items(CommandContext& c) {
     }
 }
 
+// Gives a script a name for an item it did not spawn (a delivery, say): the N-th of that model in
+// the order `items` lists them.
+void NameItem(CommandContext& c) {
+    const bool numbered = c.count() == 4 && c.Arg(2) == "as";
+    if (!numbered && !(c.count() == 3 && c.Arg(1) == "as")) c.Fail("usage: name SPAWNID [N] as NAME");
+    const long long wanted = numbered ? c.Integer(1) : 1;
+    if (wanted < 1) c.Fail("N counts from 1");
+    RoomMain(c);
+    long long seen = 0;
+    for (world::Item* item : FindObjectsOfType<world::Item>()) {
+        if (item->spawnId != c.Arg(0) || ++seen < wanted) continue;
+        c.console().SetName(c.Arg(c.count() - 1), item->Id());
+        return;
+    }
+    c.Fail("the room has " + std::to_string(seen) + " " + c.Arg(0));
+}
+
 void Info(CommandContext& c) {
     if (c.count() != 1) c.Fail("usage: info REF");
     world::Item& item = ResolveItem(c, c.Arg(0));
@@ -142,6 +159,7 @@ void RegisterRoomCommands(Console& console) {
     console.Register("player", Player, "player X Y Z [HEADING PITCH]");
     console.Register("spawn", Spawn, "spawn TEMPLATE X Y Z [as NAME]");
     console.Register("items", Items, "items");
+    console.Register("name", NameItem, "name SPAWNID [N] as NAME");
     console.Register("info", Info, "info REF");
     console.Register("delete", Delete, "delete REF");
 }
