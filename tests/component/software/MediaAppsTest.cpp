@@ -218,6 +218,11 @@ TEST(Personalization, ShowsTheUserAndKeepsTheNameWhenTheEditIsEmpty) {
 
     app.ChangeBackground(1);
     EXPECT_EQ(desk.os->userData.background, 1);
+    app.CustomBackground();
+    ASSERT_TRUE(desk.pc.pc.Tap("me.pic"));
+    ASSERT_TRUE(desk.pc.pc.Tap("Open"));
+    EXPECT_EQ(desk.os->userData.background, -1);
+    EXPECT_EQ(desk.os->userData.bgPath, "me.pic");
 }
 
 TEST(Personalization, ClearingThePasswordRemovesThePromptAtTheNextStart) {
