@@ -99,6 +99,15 @@ TEST(FileManager, ListsTheBootDriveEvenLockedAndHidesALockedSecondDrive) {
     EXPECT_FALSE(locked.pc.pc.Shows("1. Second"));
 }
 
+TEST(FileManager, PullingASecondDriveWhileItIsOpenFaultsTheSystem) {
+    test::SystemWorld world;
+    Files f(world, {});
+    test::Pull(f.second);
+    world.Advance(0.2);
+    ASSERT_NE(f.pc.os(), nullptr);
+    EXPECT_TRUE(f.pc.os()->error) << "every drive was in use";
+}
+
 TEST(FileManager, SelectingTogglesAndProtectedFilesKeepTheirPlaceButNotTheirVisibility) {
     test::SystemWorld world;
     Files f(world, {Plain("notes.txt"), Plain("old.txt", "", true)});
