@@ -49,7 +49,8 @@ void* Allocate(std::size_t size) {
         c.free = n->next;
         return n;
     }
-    if (c.cursor + slot > c.end) {
+    // Compared as a count: a class that has no chunk yet holds null pointers, which take no offset.
+    if (static_cast<std::size_t>(c.end - c.cursor) < slot) {
         // Chunks are aligned to a cache line so that 64-byte objects start on one.
         c.cursor = static_cast<char*>(::operator new(kChunk, std::align_val_t(64)));
         c.end = c.cursor + kChunk;
