@@ -109,6 +109,20 @@ TEST(MyDevices, PairingsAreWrittenOnlyOnCloseAndUnpairedRowsGoAtTheNextSearch) {
     EXPECT_EQ(desk.Paired(), (std::vector<DeviceDetail>{{"Camera", 3, camera.Id()}}));
 }
 
+TEST(MyDevices, AShutDownClosesTheManagerAndSoWritesItsPairings) {
+    Desk desk;
+    Device& camera = desk.Near("Camera", 3);
+    MyDevices& app = desk.pc.Open<MyDevices>("MyDevices.exe");
+    desk.world.Advance(MyDevices::kSearchSeconds + 0.1);
+    ASSERT_TRUE(desk.pc.pc.Tap("Connect"));
+    ASSERT_TRUE(app.selections.at(0)->Connected());
+    desk.pc.ShutDown();
+    std::shared_ptr<test::File> list;
+    ASSERT_TRUE(desk.pc.drive.TryGetFile(WirelessDeviceList::filePath, list));
+    EXPECT_EQ(WirelessDeviceList::FromJson(list->content).devices, (std::vector<DeviceDetail>{{"Camera", 3, camera.Id()}}));
+    EXPECT_TRUE(list->hidden);
+}
+
 TEST(MyDevices, RenamingReachesTheDeviceOnlyWhileItIsInRange) {
     Desk desk;
     Device& printer = desk.Near("Printer", 1);
