@@ -86,13 +86,21 @@ void Video::OnError(const std::string& message) {
     if (Text* text = infoText.get()) text->SetText(message);
 }
 
+void Video::StopPlayer() {
+    if (!player) return;
+    AudioSource* speaker = Speaker();
+    if (speaker && player->audioClip() && speaker->clip() == player->audioClip()) speaker->Stop();
+    player->Stop();
+}
+
 void Video::Close() {
-    if (player) {
-        AudioSource* speaker = Speaker();
-        if (speaker && player->audioClip() && speaker->clip() == player->audioClip()) speaker->Stop();
-        player->Stop();
-    }
+    StopPlayer();
     App::Close();
+}
+
+void Video::OnDestroy() {
+    StopPlayer();
+    App::OnDestroy();
 }
 
 }  // namespace qx::component::software

@@ -40,6 +40,8 @@ public:
     void GetVideo();
     void PlayVideo(const std::string& path);
     void Close() override;
+    // Also when the system goes without closing the app (the power is cut).
+    void OnDestroy() override;
 
     // The window's size for a video of w × h pixels within maxSize.
     platform::Vector2 WindowSizeFor(int width, int height) const;
@@ -48,6 +50,7 @@ private:
     void OnReady(int width, int height);
     void OnError(const std::string& message);
     platform::AudioSource* Speaker() const;
+    void StopPlayer();
 };
 
 }  // namespace qx::component::software
