@@ -197,21 +197,31 @@ std::string FormatReal(double value, bool isFloat, std::string_view spec) {
 
 }  // namespace
 
-std::string FloatToString(float value) {
+namespace {
+
+// The shortest text that reads back as the same number, written out in full from 1e-5 up to 1e15
+// ("0.0004", "123456") and with an exponent beyond ("1E-05", "1.5E+20"), as the game shows numbers.
+template <class T>
+std::string ShortestText(T value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-    char buffer[64];
-    auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, r.ptr);
+    char buffer[400];
+    const T magnitude = std::fabs(value);
+    const bool plain = magnitude == 0 || (magnitude >= static_cast<T>(1e-5) && magnitude < static_cast<T>(1e15));
+    auto r = std::to_chars(buffer, buffer + sizeof buffer, value, plain ? std::chars_format::fixed : std::chars_format::scientific);
+    std::string text(buffer, r.ptr);
+    if (!plain) {
+        const std::size_t e = text.find('e');
+        if (e != std::string::npos) text[e] = 'E';
+    }
+    return text;
 }
 
-std::string DoubleToString(double value) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-    char buffer[64];
-    auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, r.ptr);
-}
+}  // namespace
+
+std::string FloatToString(float value) { return ShortestText(value); }
+
+std::string DoubleToString(double value) { return ShortestText(value); }
 
 std::string FormatValue(const FormatArg& value, std::string_view spec) {
     struct Visitor {
