@@ -81,3 +81,15 @@ TEST(RandomNumbers, RangesCoverTheirEndsAndASeedRepeats) {
         EXPECT_LE(f, 1.0f);
     }
 }
+
+TEST(Format, NumbersAreShortestAndWrittenOutInFullOverTheUsualRange) {
+    const std::pair<double, const char*> doubles[] = {
+        {0, "0"}, {0.5, "0.5"}, {0.0004, "0.0004"}, {1e-5, "0.00001"}, {1e-6, "1E-06"},
+        {123456789012345.0, "123456789012345"}, {1e15, "1E+15"}, {-2.5e-7, "-2.5E-07"}, {0.1, "0.1"},
+    };
+    for (const auto& [value, text] : doubles) EXPECT_EQ(DoubleToString(value), text) << value;
+    EXPECT_EQ(FloatToString(0.0004f), "0.0004");
+    EXPECT_EQ(FloatToString(0.1f), "0.1");
+    EXPECT_EQ(FloatToString(3e-9f), "3E-09");
+    EXPECT_EQ(std::stof(FloatToString(1.17549435e-38f)), 1.17549435e-38f) << "reads back the same";
+}
