@@ -19,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     qx::platform::VideoPlayer player;
     player.targetTexture = qx::platform::Texture2D::Create(16, 16);
     player.Play(path);
+    player.WaitForActivity(10000);
     for (int i = 0; i < 20; ++i) player.Update(0.1);
     player.Stop();
     return 0;

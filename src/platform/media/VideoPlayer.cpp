@@ -1,9 +1,14 @@
 #include "platform/media/VideoPlayer.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <mutex>
 #include <span>
+#include <thread>
 #include <vector>
 
 extern "C" {
@@ -93,6 +98,8 @@ struct VideoPlayer::Impl {
     std::shared_ptr<SampleQueue> queue = std::make_shared<SampleQueue>();
     std::shared_ptr<AudioClip> clip;
     std::vector<float> converted;
+    // Set to give up a file that is still being opened; the demuxer asks it while it reads.
+    std::shared_ptr<std::atomic<bool>> abort = std::make_shared<std::atomic<bool>>(false);
 
     ~Impl() { Close(); }
 
@@ -129,7 +136,14 @@ struct VideoPlayer::Impl {
         return context;
     }
 
+    static int Interrupted(void* flag) { return static_cast<std::atomic<bool>*>(flag)->load() ? 1 : 0; }
+
+    // Runs on the opening thread: touches nothing but this object.
     bool Open(const std::string& path) {
+        format = avformat_alloc_context();
+        if (!format) return Fail("Out of memory");
+        format->interrupt_callback.callback = &Impl::Interrupted;
+        format->interrupt_callback.opaque = abort.get();
         int code = avformat_open_input(&format, path.c_str(), nullptr, nullptr);
         if (code < 0) return Fail("Unable to open the video: " + ErrorText(code));
         code = avformat_find_stream_info(format, nullptr);
@@ -169,6 +183,11 @@ struct VideoPlayer::Impl {
             audioStream = -1;
             return;
         }
+    }
+
+    // On the frame loop, once the file is open.
+    void MakeClip() {
+        if (!audio || clip) return;
         std::shared_ptr<SampleQueue> source = queue;
         clip = AudioClip::Create("Video", kSampleRate, kChannels, kSampleRate, true,
                                  [source](std::span<float> data) { source->Pop(data); });
@@ -283,29 +302,80 @@ struct VideoPlayer::Impl {
     }
 };
 
+// A file being opened on a thread of its own (reading its headers may take a while); the player
+// takes the result in Update. A player that stops first leaves the result to the thread to free.
+struct VideoPlayer::Job {
+    std::mutex mutex;
+    std::condition_variable doneChanged;
+    bool done = false;
+    bool cancelled = false;
+    std::unique_ptr<Impl> result;
+    std::shared_ptr<std::atomic<bool>> abort;
+};
+
 VideoPlayer::VideoPlayer() : impl_(std::make_unique<Impl>()) {
     // What goes wrong with a file reaches the player as errorReceived, not as the library's log.
     av_log_set_level(AV_LOG_QUIET);
 }
-VideoPlayer::~VideoPlayer() = default;
+
+VideoPlayer::~VideoPlayer() { CancelJob(); }
+
+void VideoPlayer::CancelJob() {
+    if (!job_) return;
+    std::unique_ptr<Impl> opened;
+    {
+        std::lock_guard lock(job_->mutex);
+        job_->cancelled = true;
+        job_->abort->store(true);
+        opened = std::move(job_->result);
+    }
+    job_.reset();
+}
 
 void VideoPlayer::Play(const std::string& path) {
-    impl_->Close();
-    impl_->pendingError.clear();
-    impl_->notifyReady = false;
+    CancelJob();
+    impl_ = std::make_unique<Impl>();
     if (path.empty()) {
         impl_->pendingError = "No video was chosen";
         return;
     }
-    impl_->Open(path);
+    auto job = std::make_shared<Job>();
+    auto opening = std::make_unique<Impl>();
+    job->abort = opening->abort;
+    try {
+        std::thread([job, path, opening = std::move(opening)]() mutable {
+            opening->Open(path);
+            std::unique_ptr<Impl> unwanted;
+            {
+                std::lock_guard lock(job->mutex);
+                if (job->cancelled) {
+                    unwanted = std::move(opening);
+                } else {
+                    job->result = std::move(opening);
+                }
+                job->done = true;
+            }
+            job->doneChanged.notify_all();
+        }).detach();
+    } catch (const std::system_error&) {
+        impl_->pendingError = "Unable to open the video";
+        return;
+    }
+    job_ = std::move(job);
 }
 
 void VideoPlayer::Stop() {
-    impl_->Close();
-    impl_->notifyReady = false;
-    impl_->pendingError.clear();
+    CancelJob();
+    impl_ = std::make_unique<Impl>();
 }
 
+bool VideoPlayer::WaitForActivity(int milliseconds) {
+    if (!job_) return true;
+    std::unique_lock lock(job_->mutex);
+    return job_->doneChanged.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return job_->done; });
+}
+
+bool VideoPlayer::isPreparing() const { return static_cast<bool>(job_); }
 bool VideoPlayer::isPlaying() const { return impl_->playing; }
 double VideoPlayer::time() const { return impl_->clock; }
 int VideoPlayer::width() const { return impl_->width; }
@@ -313,6 +383,18 @@ int VideoPlayer::height() const { return impl_->height; }
 const std::shared_ptr<AudioClip>& VideoPlayer::audioClip() const { return impl_->clip; }
 
 void VideoPlayer::Update(double seconds) {
+    if (job_) {
+        std::unique_ptr<Impl> opened;
+        {
+            std::lock_guard lock(job_->mutex);
+            if (!job_->done) return;
+            opened = std::move(job_->result);
+        }
+        job_.reset();
+        if (!opened) return;
+        impl_ = std::move(opened);
+        impl_->MakeClip();
+    }
     if (!impl_->pendingError.empty()) {
         const std::string message = std::move(impl_->pendingError);
         impl_->pendingError.clear();

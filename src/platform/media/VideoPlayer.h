@@ -10,9 +10,10 @@ class AudioClip;
 class Texture2D;
 
 // Plays a video file from the device: its picture scaled into targetTexture, its sound as a
-// streamed stereo clip for an audio source. Work happens in Update on the frame loop, a few
-// packets at a time; the notices come from there too, never from inside Play. A file that is
-// missing, not a video or broken gives errorReceived and no picture, never an exception.
+// streamed stereo clip for an audio source. The file is opened on a thread of its own; decoding
+// happens in Update on the frame loop, a few packets at a time, and the notices come from there
+// too, never from inside Play. A file that is missing, not a video or broken gives errorReceived
+// and no picture, never an exception.
 class VideoPlayer {
 public:
     static constexpr int kSampleRate = 44100;  // of the sound clip, stereo
@@ -26,10 +27,15 @@ public:
     std::function<void(int width, int height)> prepareCompleted;  // the video's own size
     std::function<void(const std::string& message)> errorReceived;
 
-    // Stops what plays and starts the file; its notice follows in the next Update.
+    // Stops what plays and starts opening the file; its notice follows in an Update after that.
     void Play(const std::string& path);
     void Stop();
+    // The file is still being opened.
+    bool isPreparing() const;
     bool isPlaying() const;
+    // For tests and tools: waits up to that long for the file to be opened; true when it is (or
+    // nothing is being opened).
+    bool WaitForActivity(int milliseconds);
     // Seconds played of the current video.
     double time() const;
     int width() const;
@@ -42,7 +48,10 @@ public:
 
 private:
     struct Impl;
+    struct Job;
+    void CancelJob();
     std::unique_ptr<Impl> impl_;
+    std::shared_ptr<Job> job_;
 };
 
 }  // namespace qx::platform

@@ -269,6 +269,7 @@ TEST(Video, PlaysThePickedVideoOnTheBoardsSpeakerAndTakesItsShape) {
     EXPECT_EQ(gallery.picker->mimeTypes, (std::vector<std::string>{"video/*"}));
     EXPECT_EQ(video.output->texture(), video.render);
     EXPECT_FALSE(video.warning->activeSelf());
+    ASSERT_TRUE(video.player->WaitForActivity(10000));
     desk.world.Frame();
     ASSERT_TRUE(video.player->isPlaying());
     // 48 × 64 is taller than 600 × 450: its height fills 450.
@@ -298,6 +299,7 @@ TEST(Video, AFileThatDoesNotPlayShowsTheWarningAndAnEmptyPickDoesNothing) {
     EXPECT_FALSE(video.warning->activeSelf());
 
     video.GetVideo();
+    ASSERT_TRUE(video.player->WaitForActivity(10000));
     desk.world.Frame();
     EXPECT_TRUE(video.warning->activeSelf());
     EXPECT_FALSE(video.infoText->text().empty());

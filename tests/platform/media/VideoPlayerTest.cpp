@@ -47,8 +47,11 @@ TEST(VideoPlayer, PlaysAFileIntoItsTextureAndReportsItsSize) {
     notices.Listen(player);
 
     player.Play(path);
+    EXPECT_TRUE(player.isPreparing());
+    ASSERT_TRUE(player.WaitForActivity(10000));
     EXPECT_EQ(notices.ready, 0) << "notices come from the frame loop";
     player.Update(0);
+    EXPECT_FALSE(player.isPreparing());
     EXPECT_EQ(notices.ready, 1);
     EXPECT_EQ(notices.width, 64);
     EXPECT_EQ(notices.height, 48);
@@ -98,6 +101,7 @@ TEST(VideoPlayer, FilesThatAreNoVideoGiveTheErrorNotice) {
         Notices notices;
         notices.Listen(player);
         player.Play(path);
+        ASSERT_TRUE(player.WaitForActivity(10000)) << path;
         for (int i = 0; i < 30; ++i) player.Update(0.1);
         // A scrambled file may still open; then it plays what decodes and ends.
         if (notices.errors.empty()) {
@@ -111,12 +115,36 @@ TEST(VideoPlayer, FilesThatAreNoVideoGiveTheErrorNotice) {
     }
 }
 
+TEST(VideoPlayer, APlayerStoppedOrGoneWhileOpeningGivesNoNotice) {
+    const std::string path = test::TempFolder("video") + "/abandoned.avi";
+    ASSERT_TRUE(test::WriteTinyVideo(path, {.frames = 4}));
+    VideoPlayer player;
+    Notices notices;
+    notices.Listen(player);
+    player.Play(path);
+    player.Stop();
+    EXPECT_FALSE(player.isPreparing());
+    for (int i = 0; i < 5; ++i) player.Update(0.1);
+    EXPECT_EQ(notices.ready, 0);
+    EXPECT_TRUE(notices.errors.empty());
+    {
+        VideoPlayer gone;
+        gone.Play(path);
+    }
+    player.Play(path);
+    player.Play(path);  // a second file replaces the first while it opens
+    ASSERT_TRUE(player.WaitForActivity(10000));
+    player.Update(0);
+    EXPECT_EQ(notices.ready, 1);
+}
+
 TEST(VideoPlayer, StopEndsPlaybackAndSilencesTheOldSound) {
     const std::string path = test::TempFolder("video") + "/stop.avi";
     ASSERT_TRUE(test::WriteTinyVideo(path));
     VideoPlayer player;
     player.targetTexture = Texture2D::Create(16, 16);
     player.Play(path);
+    ASSERT_TRUE(player.WaitForActivity(10000));
     player.Update(0);
     player.Update(0.2);
     std::shared_ptr<platform::AudioClip> clip = player.audioClip();
