@@ -143,8 +143,11 @@ ListPage Store::Page(const std::string& where, std::vector<SqlValue> params, con
                      std::int64_t page, std::int64_t pageSize, const std::string& join) {
     page = std::clamp<std::int64_t>(page, 0, kMaxPage);
     // The count needs no author names: without the users table it is a plain count of an index.
-    const std::string filtered = " FROM entries e " + join + " WHERE " + where;
-    const std::string from = " FROM entries e LEFT JOIN users u ON u.id = e.author_id " + join + " WHERE " + where;
+    // The whole gallery is counted with no WHERE at all, which SQLite answers from the b-tree's
+    // page headers instead of stepping through every row.
+    const std::string condition = where.empty() ? std::string() : " WHERE " + where;
+    const std::string filtered = " FROM entries e " + join + condition;
+    const std::string from = " FROM entries e LEFT JOIN users u ON u.id = e.author_id " + join + condition;
     auto c = database_->Acquire();
     ListPage result;
     result.total = c->Query("SELECT COUNT(*)" + filtered, params).rows.at(0).Int(0);
@@ -159,7 +162,7 @@ ListPage Store::Page(const std::string& where, std::vector<SqlValue> params, con
 
 ListPage Store::List(const std::string& query, ListOrder order, std::int64_t page, std::int64_t pageSize) {
     static const std::string kAuthor = "author:";
-    std::string where = "1 = 1";
+    std::string where;
     std::vector<SqlValue> params;
     if (query.rfind(kAuthor, 0) == 0) {
         where = "e.author_id = (SELECT id FROM users WHERE username_key = $1)";

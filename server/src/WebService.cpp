@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "Avatars.h"
+#include "ListReply.h"
 #include "SaveInspector.h"
 #include "Secrets.h"
 #include "Store.h"
@@ -73,14 +74,8 @@ Json::Value SummaryJson(const EntrySummary& e) {
     return o;
 }
 
-Json::Value PageJson(const ListPage& page) {
-    Json::Value o = Json::Value::object();
-    o["total"] = page.total;
-    Json::Value data = Json::Value::array();
-    for (const EntrySummary& e : page.entries) data.push_back(SummaryJson(e));
-    o["data"] = std::move(data);
-    return o;
-}
+// The gallery's busiest replies skip the JSON tree.
+void ReplyPage(Response& res, const ListPage& page) { res.set_content(ListReply(page), "application/json"); }
 
 const char* ImageType(const std::string& bytes) {
     const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
@@ -158,15 +153,15 @@ struct WebService::Impl {
             Json::Value body = ReadJson(req);
             const std::string sort = Json::GetString(body, "sort");
             const ListOrder order = sort == "fav" ? ListOrder::Favourites : sort == "downloads" ? ListOrder::Downloads : ListOrder::Date;
-            ReplyJson(res, PageJson(store.List(Json::GetString(body, "q"), order, Json::GetInt64(body, "page"), options.pageSize)));
+            ReplyPage(res, store.List(Json::GetString(body, "q"), order, Json::GetInt64(body, "page"), options.pageSize));
         }));
         server.Post("/gallery/fav/list", Guard([this](const Request& req, Response& res) {
             UserRecord user = RequireUser(req);
-            ReplyJson(res, PageJson(store.Favourites(user.id, Json::GetInt64(ReadJson(req), "page"), options.pageSize)));
+            ReplyPage(res, store.Favourites(user.id, Json::GetInt64(ReadJson(req), "page"), options.pageSize));
         }));
         server.Post("/gallery/me/list", Guard([this](const Request& req, Response& res) {
             UserRecord user = RequireUser(req);
-            ReplyJson(res, PageJson(store.Own(user.id, Json::GetInt64(ReadJson(req), "page"), options.pageSize)));
+            ReplyPage(res, store.Own(user.id, Json::GetInt64(ReadJson(req), "page"), options.pageSize));
         }));
         server.Get(R"(/gallery/thumbnail/(\d+))", Guard([this](const Request& req, Response& res) {
             auto image = store.Thumbnail(PathId(req));
