@@ -3,6 +3,7 @@
 #include "SystemRig.h"
 #include "component/software/App.h"
 #include "component/software/FileIcon.h"
+#include "platform/ui/Text.h"
 #include "component/software/TextEditor.h"
 #include "component/software/os/AppRegistry.h"
 #include "component/software/os/OperatingSystem.h"
@@ -299,4 +300,16 @@ TEST(OperatingSystem, FilesFromOutsideThatMeanNothingStillReachTheDesktopAsUnkno
     EXPECT_EQ(named->img->sprite(), os.unknownFileSprite);
     EXPECT_TRUE(desk.pc.Shows("<color=red>Virus</color>")) << "a name is shown as written, not as markup";
     EXPECT_FALSE(os.OpenFile(desk.drive.files[1]));
+}
+
+TEST(FileIcon, ALongOneWordNameShrinksUntilItFitsAndShortNamesKeepTheirSize) {
+    test::SystemWorld world;
+    Desktop desk(world, {Program("Personalization"), Program("Terminal"), Program("Disk Manager")});
+    const auto label = [&](const std::string& path) -> platform::Text& { return *desk.Icon(path)->nameText; };
+    ASSERT_NE(desk.Icon("Personalization.exe"), nullptr);
+    platform::Text& longName = label("Personalization.exe");
+    EXPECT_LT(longName.fontSize(), label("Terminal.exe").fontSize());
+    EXPECT_LE(longName.preferredWidth(), RectTransform::Of(longName.gameObject())->rect().width);
+    EXPECT_EQ(longName.text(), "Personalization");
+    EXPECT_EQ(label("Disk Manager.exe").fontSize(), label("Terminal.exe").fontSize()) << "words that fit wrap as usual";
 }
