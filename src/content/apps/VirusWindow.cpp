@@ -57,7 +57,14 @@ component::software::App& BuildVirus(const AppEntry& /*entry*/, const AppWindowP
     virus.dateText = &Label(ui, column, "", TextRole::Body, false);
     Text& countdown = Label(ui, column, "00:01:00.00", TextRole::Title, false);
     virus.countDownText = &countdown;
-    Button& pay = Translated(ui.AddButton(column, "Pay 10 BTC", ButtonRole::Danger));
+    // The button keeps its own width in the middle, light on the red page.
+    GameObject& payRow = ui.AddRow(column, "Pay");
+    UiBuilder::SetSize(payRow, -1, m.buttonHeight);
+    payRow.GetComponent<HorizontalLayoutGroup>()->SetChildAlignment(TextAnchor::MiddleCenter);
+    ui.AddSpacer(payRow);
+    Button& pay = Translated(ui.AddButton(payRow, "Pay 10 BTC", ButtonRole::Secondary));
+    UiBuilder::SetSize(pay.gameObject(), 220, m.buttonHeight);
+    ui.AddSpacer(payRow);
     Ref<Virus> self(&virus);
     pay.onClick.AddListener([self] {
         if (self) self->Unlock();
