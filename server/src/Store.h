@@ -121,6 +121,7 @@ public:
     RedeemResult Redeem(const std::string& code, Reward& reward);
 
 private:
+    // `where` is empty for every entry.
     ListPage Page(const std::string& where, std::vector<SqlValue> params, const std::string& order,
                   std::int64_t page, std::int64_t pageSize, const std::string& join = "");
 
