@@ -97,6 +97,22 @@ int main(int argc, char** argv) {
     if (auto table = platform::FileSystem::ReadText("assets/Translate.tsv")) Put("fuzz_translation_table", 2, *table);
     Put("fuzz_server_upload", 1, platform::Gzip::Compress(save_management::SaveUtility::EncryptDecrypt(loader.ToText())));
     Put("fuzz_server_upload", 2, std::string("Ada_Lovelace ada@example.org\nA room\twith tabs"));
+    {
+        // Requests as the game sends them, with the fuzz target's own token and giveaway code.
+        const auto request = [](const std::string& head, const std::string& body = "") {
+            return head + "\r\nHost: 127.0.0.1\r\nAuthorization: fuzz-token\r\nContent-Type: application/json\r\nContent-Length: " +
+                   std::to_string(body.size()) + "\r\n\r\n" + body;
+        };
+        int n = 0;
+        for (const std::string& r : {request("POST /gallery/list HTTP/1.1", R"({"page":1,"search":"author:Fuzzer","order":0})"),
+                                     request("GET /user/me HTTP/1.1"), request("GET /gallery/info/1 HTTP/1.1"),
+                                     request("POST /gallery/edit HTTP/1.1", R"({"id":1,"title":"A room","description":"x"})"),
+                                     request("POST /gallery/report HTTP/1.1", R"({"id":1,"reason":"not a room at all"})"),
+                                     request("POST /user/login HTTP/1.1", R"({"username":"Fuzzer","password":"wrong"})"),
+                                     request("GET /giveaway/FUZZ HTTP/1.1"), request("DELETE /gallery/1 HTTP/1.1"),
+                                     request("POST /gallery/fav HTTP/1.1", R"({"id":1})")})
+            Put("fuzz_server_requests", ++n, r);
+    }
     std::printf("seeds written to %s\n", g_root.c_str());
     return 0;
 }
