@@ -251,6 +251,31 @@ TEST(PrintService, APrinterThatIsGoneLeavesTheDialogOpenWithAnError) {
     EXPECT_FALSE(dialog);
 }
 
+TEST(OperatingSystem, ShuttingDownClosesTheSessionsDialogs) {
+    for (bool fault : {false, true}) {
+        Desk desk;
+        OperatingSystem& os = *desk.os;
+        os.SelectFile("*", nullptr);
+        os.SaveDialog()->ShowDialog("Untitled", "unsaved", {".txt"});
+        os.ShowMessageBox("One", "first");
+        os.ShowMessageBox("Two", "second");
+        os.PrintPicture(platform::Texture2D::Create(32, 32));
+        os.ProgressBar()->CallProgressBar("Copying...", platform::Color(0.3f, 1, 0.3f, 1), nullptr);
+        const std::size_t files = desk.pc.drive.files.size();
+
+        if (fault) os.Fault();
+        else desk.pc.pc.board().Switch();
+        desk.world.Frame();
+        EXPECT_FALSE(Showing(os.fileDialog.get()));
+        EXPECT_FALSE(Showing(os.SaveDialog()));
+        EXPECT_FALSE(Showing(os.messageBox.get())) << "the waiting message too";
+        EXPECT_FALSE(Showing(os.ProgressBar()));
+        EXPECT_EQ(os.popup->childCount(), 0u) << "the print dialog is gone";
+        EXPECT_FALSE(desk.pc.pc.CanTap("Save")) << "nothing is saved from the closed dialog";
+        EXPECT_EQ(desk.pc.drive.files.size(), files);
+    }
+}
+
 TEST(MessageBox, MessagesThatArriveWhileOneShowsWaitTheirTurn) {
     Desk desk;
     auto& box = *desk.os->messageBox;

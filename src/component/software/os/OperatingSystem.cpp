@@ -185,6 +185,20 @@ void OperatingSystem::StopProcess() {
     running = false;
     ready_ = false;
     if (software::App* app = runningApp.get()) app->Close();
+    // The session's dialogs go with it: they sort above the shut-down and error screens, and a
+    // save or a print left open must not act once the system is down.
+    if (OpenDialog* dialog = fileDialog.get()) dialog->Cancel();
+    if (software::os::SaveDialog* dialog = saveDialog.get()) dialog->Cancel();
+    if (software::os::DevicePicker* picker = devicePicker.get()) picker->Cancel();
+    if (software::os::ProgressBar* bar = progressBar.get()) bar->CloseProgressBar();
+    if (MessageBox* box = messageBox.get()) {
+        while (box->Showing()) box->Ok();
+    }
+    if (Transform* popups = popup.get()) {
+        for (std::size_t i = 0; i < popups->childCount(); ++i) {
+            if (auto* print = popups->GetChild(i)->gameObject().GetComponent<PrintService>()) print->Cancel();
+        }
+    }
     SetDesktopInput(false);
     if (ReorderableGrid* grid = IconGrid()) grid->dragEnabled = false;
 }
