@@ -38,6 +38,13 @@ Image* PictureOf(GameObject& frame) {
     return frame.GetComponent<Image>();
 }
 
+// An image without a picture would draw as a white box: it shows nothing instead.
+void Show(Image* image, const std::shared_ptr<Texture2D>& tex) {
+    if (!image) return;
+    image->SetTexture(tex);
+    image->SetEnabled(tex != nullptr);
+}
+
 }  // namespace
 
 void Animator::Awake() {
@@ -155,9 +162,9 @@ void Animator::SelectFrame(int i) {
     if (i >= 0) {
         const Frame& f = frames[static_cast<std::size_t>(i)];
         if (Image* outline = f.outline.get()) outline->SetColor(selectedColor);
-        if (Image* c = canvas.get()) c->SetTexture(f.tex);
-    } else if (Image* c = canvas.get()) {
-        c->SetTexture(nullptr);
+        Show(canvas.get(), f.tex);
+    } else {
+        Show(canvas.get(), nullptr);
     }
     const bool selected = i >= 0;
     if (Button* b = removeButton.get()) b->SetInteractable(selected);
@@ -207,14 +214,14 @@ void Animator::OnValueChangedFps(float value) {
 void Animator::RestartPreview() {
     lastTime = platform::Time::time();
     index = 0;
-    if (Image* p = preview.get()) p->SetTexture(frames.empty() ? nullptr : frames.front().tex);
+    Show(preview.get(), frames.empty() ? nullptr : frames.front().tex);
 }
 
 void Animator::StepPreview() {
     const float now = platform::Time::time();
     if (frames.empty() || !(fps > 0) || now - lastTime <= 1.0f / fps) return;
     index = (index + 1) % static_cast<int>(frames.size());
-    if (Image* p = preview.get()) p->SetTexture(frames[static_cast<std::size_t>(index)].tex);
+    Show(preview.get(), frames[static_cast<std::size_t>(index)].tex);
     lastTime = now;
 }
 
