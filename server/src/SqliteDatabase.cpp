@@ -165,6 +165,11 @@ private:
 }  // namespace
 
 std::unique_ptr<Database> OpenSqlite(const std::string& path) {
+    // SQLite's allocation statistics take one process-wide mutex on every malloc and free, which
+    // the request threads then queue on. Nothing here reads them. This only takes effect before
+    // SQLite's first use in the process (otherwise it is refused, harmlessly).
+    static const bool quietAllocator = [] { return sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK; }();
+    (void)quietAllocator;
     auto db = std::make_unique<SqliteDatabase>(path);
     db->Acquire();  // fails here, not on the first request, when the file cannot be opened
     return db;
