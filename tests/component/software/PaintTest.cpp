@@ -10,6 +10,8 @@
 #include "component/software/PointerHub.h"
 #include "component/software/os/SaveDialog.h"
 #include "platform/codec/Base64.h"
+#include "platform/services/ScriptedMediaPicker.h"
+#include "platform/storage/FileSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
@@ -240,4 +242,29 @@ TEST(Paint, SavesAPictureFileThatOpensAgainAndABrokenOneStaysOnTheForm) {
         broken.Close();
         s.world.Frame();
     }
+}
+
+TEST(Paint, AnImportedPhotoIsScaledToThePicturesSize) {
+    test::SystemWorld world;
+    Studio s(world);
+    Paint& paint = s.New(0);
+    const std::string folder = test::TempFolder("paint-import");
+    const std::vector<std::uint8_t> png = test::Picture(64, 16, Color::red())->EncodeToPNG();
+    ASSERT_TRUE(platform::FileSystem::WriteAtomic(folder + "/photo.png", std::string(png.begin(), png.end())));
+    ASSERT_TRUE(platform::FileSystem::WriteAtomic(folder + "/notes.txt", "not a picture"));
+    auto picker = std::make_unique<platform::ScriptedMediaPicker>();
+    picker->answers = {folder + "/notes.txt", "", folder + "/photo.png"};
+    platform::ScriptedMediaPicker& scripted = *picker;
+    platform::MediaPicker::SetCurrent(std::move(picker));
+
+    paint.OpenLocalFile();
+    paint.OpenLocalFile();
+    EXPECT_EQ(paint.texture->GetPixel32(0, 0), platform::Color32(255, 255, 255, 255)) << "nothing usable picked";
+    paint.OpenLocalFile();
+    EXPECT_EQ(scripted.mimeTypes.back(), "image/*");
+    EXPECT_EQ(paint.texture->width(), 32);
+    EXPECT_EQ(paint.texture->height(), 32);
+    EXPECT_EQ(paint.texture->GetPixel32(10, 20), platform::Color32(255, 0, 0, 255));
+    EXPECT_EQ(paint.display->texture(), paint.texture);
+    platform::MediaPicker::SetCurrent(nullptr);
 }
