@@ -84,6 +84,9 @@ void Display::ZoomIn() {
     if (Canvas* c = canvas.get()) {
         c->SetRenderMode(RenderMode::ScreenSpaceOverlay);
         c->transform().SetParent(nullptr, false);
+        // Under every other overlay: the way back out (the focus layer) must stay on top of it.
+        previousSortingOrder_ = c->sortingOrder();
+        c->SetSortingOrder(kZoomedSortingOrder);
     }
     if (Camera* camera = cam.get()) {
         previousCullingMask = camera->cullingMask;
@@ -95,6 +98,7 @@ void Display::ZoomOut() {
     if (!isZoom) return;
     isZoom = false;
     if (frame::Main* main = frame::Main::Instance()) main->OnUnfocus();
+    if (Canvas* c = canvas.get()) c->SetSortingOrder(previousSortingOrder_);
     ResetCanvas();
     if (RectTransform* r = rect.get()) {
         r->SetLocalPositionAndRotation(Vector3(0), Quaternion(1, 0, 0, 0));

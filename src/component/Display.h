@@ -44,6 +44,7 @@ public:
     bool isZoom = false;
     platform::Ref<platform::Camera> cam;           // the main camera, taken at start
     platform::LayerMask previousCullingMask;      // the main camera's, while zoomed
+    static constexpr int kZoomedSortingOrder = -100;
 
     // Links the board, taking the screen from the board it showed before.
     virtual void ConnectBoard(Motherboard& board);
@@ -75,6 +76,7 @@ protected:
 private:
     platform::SequenceHandle noSignalSequence_;
     platform::Subscription power_;
+    int previousSortingOrder_ = 0;
 };
 
 }  // namespace qx::component

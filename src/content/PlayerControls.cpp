@@ -5,6 +5,7 @@
 #include "component/ConnectLine.h"
 #include "content/RoomHud.h"
 #include "content/ToolIcons.h"
+#include "content/devices/DeviceKinds.h"
 #include "content/ui/UiBuilder.h"
 #include "frame/Localization.h"
 #include "platform/render/Camera.h"
@@ -40,7 +41,7 @@ using frame::Localization;
 namespace {
 
 // The context buttons the room offers (each named after its interaction id).
-constexpr const char* kInteractionIds[] = {"Sit"};
+constexpr const char* kInteractionIds[] = {"Sit", kZoomInteraction};
 
 constexpr float kLookPadSensitivity = 0.15f;  // degrees per pixel at the player's sensitivity 1
 

@@ -30,6 +30,7 @@
 #include "support/SlotInsert.h"
 #include "support/World.h"
 #include "world/CustomPaint.h"
+#include "world/Interact.h"
 
 using namespace qx;
 using namespace qx::platform;
@@ -184,4 +185,27 @@ TEST(DeviceCatalogue, APrinterPrintsOntoThePapersOfTheCatalogueAndTakesBlankShee
     bench.Spawn<world::TextureLoader>("BlankPaper", {0, 0.5f, 0.05f});
     bench.world.Advance(1.5);
     EXPECT_EQ(printer.RemainingPaper(), paper);
+}
+
+TEST(DeviceCatalogue, AScreenThatMayZoomOffersZoomInFrontOfItAndTheWayBackStaysOnTop) {
+    Bench bench;
+    auto& monitor = bench.Spawn<Monitor>("BasicMonitor", {0, 0.1f, 0});
+    bench.world.Frame();
+    ASSERT_TRUE(monitor.trigger);
+    EXPECT_FALSE(monitor.trigger->activeSelf()) << "no zoom while no computer runs on it";
+    monitor.AllowZoom(true);
+    auto* offer = monitor.trigger->GetComponent<world::Interact>();
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(offer->id, "Zoom");
+    const auto* zone = monitor.trigger->GetComponent<BoxCollider>();
+    ASSERT_TRUE(zone && zone->isTrigger());
+    EXPECT_GE(zone->size().z, 1.5f) << "the player standing in front is inside it";
+
+    offer->OnInteract();
+    EXPECT_TRUE(monitor.isZoom);
+    EXPECT_EQ(monitor.canvas->sortingOrder(), Display::kZoomedSortingOrder);
+    monitor.AllowZoom(false);
+    EXPECT_FALSE(monitor.isZoom);
+    EXPECT_EQ(monitor.canvas->sortingOrder(), 0);
+    EXPECT_FALSE(monitor.trigger->activeSelf());
 }

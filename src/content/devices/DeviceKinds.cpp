@@ -33,6 +33,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "world/Interact.h"
 #include "world/Item.h"
 
 namespace qx::content {
@@ -136,7 +137,18 @@ Renderer& DressScreen(GameObject& go, Display& display, const Value& screen, con
     auto it = screen.find("broken");
     broken->SetColor(it != screen.end() ? ModelBuilder::ColorOf(*it, where) : Color(0.08f, 0.08f, 0.09f));
     display.brokenScreenMaterial = broken;
-    GameObject* zoom = panel.gameObject().CreateChild("Zoom");
+    // Standing in front of a running screen offers the "Zoom" button, which fills the view with it.
+    GameObject* zoom = go.CreateChild("Zoom");
+    zoom->transform().SetLocalPosition(panel.transform().localPosition());
+    auto& zone = zoom->AddComponent<BoxCollider>();
+    zone.SetSize(ModelBuilder::Vec3(screen, "zoomZone", Vector3(1.4f, 1.8f, 2.0f), where));
+    zone.SetIsTrigger(true);
+    auto& offer = zoom->AddComponent<world::Interact>();
+    offer.id = kZoomInteraction;
+    Ref<Display> shown(&display);
+    offer.onInteract.AddListener([shown] {
+        if (shown) shown->ZoomIn();
+    });
     zoom->SetActive(false);
     display.trigger = zoom;
     return panel;

@@ -6,6 +6,9 @@ class Hardware;
 
 namespace qx::content {
 
+// The context button a running screen offers to the player standing in front of it.
+inline constexpr const char* kZoomInteraction = "Zoom";
+
 struct CatalogueEntry;
 
 // The catalogue kinds of drives, screens and wireless devices (assets/catalogue/devices.json):
