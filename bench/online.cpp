@@ -25,7 +25,8 @@ namespace {
 
 constexpr int kEntries = 500;
 constexpr int kClients = 4;
-const char* const kListBody = R"({"q":"","page":3,"sort":""})";
+constexpr int kListPage = 3;
+const std::string kListBody = R"({"q":"","page":)" + std::to_string(kListPage) + R"(,"sort":""})";
 
 // One service and one static server for the whole run, both with the same thread pool size.
 struct Servers {
@@ -119,6 +120,13 @@ void StaticDownload(benchmark::State& state) {
     Requests(state, Shared().filesPort, [](httplib::Client& c) { return c.Get("/static/file.dat"); });
 }
 
+// The same list page straight from the store, without HTTP: the database's share of a list request.
+void StoreList(benchmark::State& state) {
+    server::Store& store = Shared().service->store();
+    for (auto _ : state) benchmark::DoNotOptimize(store.List("", server::ListOrder::Date, kListPage, server::ServiceOptions{}.pageSize));
+    state.SetItemsProcessed(state.iterations());
+}
+
 class Ratio : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> perSecond;
@@ -135,6 +143,7 @@ public:
 
 BENCHMARK(ServiceList)->Threads(kClients)->UseRealTime();
 BENCHMARK(StaticList)->Threads(kClients)->UseRealTime();
+BENCHMARK(StoreList)->Threads(kClients)->UseRealTime();
 BENCHMARK(ServiceDownload)->Threads(kClients)->UseRealTime();
 BENCHMARK(StaticDownload)->Threads(kClients)->UseRealTime();
 
