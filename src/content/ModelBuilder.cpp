@@ -290,6 +290,32 @@ Vector3 ModelBuilder::Vec3(const Value& object, const char* key, Vector3 fallbac
     return {n[0], n[1], n[2]};
 }
 
+namespace {
+
+// Json's readers throw without saying which model: the message gains its place.
+template <class F>
+auto Named(const std::string& where, F read) {
+    try {
+        return read();
+    } catch (const DecodeError& e) {
+        throw DecodeError(where + ": " + e.what());
+    }
+}
+
+}  // namespace
+
+float ModelBuilder::Float(const Value& object, const char* key, float fallback, const std::string& where) {
+    return Named(where, [&] { return Json::GetFloat(object, key, fallback); });
+}
+
+int ModelBuilder::Int(const Value& object, const char* key, int fallback, const std::string& where) {
+    return Named(where, [&] { return Json::GetInt(object, key, fallback); });
+}
+
+std::string ModelBuilder::String(const Value& object, const char* key, const std::string& fallback, const std::string& where) {
+    return Named(where, [&] { return Json::GetString(object, key, fallback); });
+}
+
 Quaternion ModelBuilder::Rotation(const Value& object, const char* key, const std::string& where) {
     return Euler(Vec3(object, key, Vec3::zero, where));
 }

@@ -54,6 +54,10 @@ public:
     // wrong form throws DecodeError naming `where` and the key.
     static platform::Vector3 Vec3(const nlohmann::ordered_json& object, const char* key, platform::Vector3 fallback,
                                   const std::string& where);
+    static float Float(const nlohmann::ordered_json& object, const char* key, float fallback, const std::string& where);
+    static int Int(const nlohmann::ordered_json& object, const char* key, int fallback, const std::string& where);
+    static std::string String(const nlohmann::ordered_json& object, const char* key, const std::string& fallback,
+                              const std::string& where);
     static platform::Color ColorOf(const nlohmann::ordered_json& value, const std::string& where);
     static platform::Quaternion Rotation(const nlohmann::ordered_json& object, const char* key, const std::string& where);
 };

@@ -56,30 +56,6 @@ const Value& Section(const CatalogueEntry& entry, const char* key) {
     return *v;
 }
 
-float Number(const Value& object, const char* key, float fallback, const std::string& where) {
-    try {
-        return Json::GetFloat(object, key, fallback);
-    } catch (const DecodeError& e) {
-        throw DecodeError(where + ": " + e.what());
-    }
-}
-
-int Whole(const Value& object, const char* key, int fallback, const std::string& where) {
-    try {
-        return Json::GetInt(object, key, fallback);
-    } catch (const DecodeError& e) {
-        throw DecodeError(where + ": " + e.what());
-    }
-}
-
-std::string Text(const Value& object, const char* key, const std::string& fallback, const std::string& where) {
-    try {
-        return Json::GetString(object, key, fallback);
-    } catch (const DecodeError& e) {
-        throw DecodeError(where + ": " + e.what());
-    }
-}
-
 Vector2 Pair(const Value& object, const char* key, Vector2 fallback, const std::string& where) {
     auto it = object.find(key);
     if (it == object.end()) return fallback;
@@ -130,7 +106,7 @@ Canvas& BuildCanvas(GameObject& parent, Display& display, Vector2 size) {
 
 // Panel, zoom zone and broken look, shared by the kinds of screen.
 Renderer& DressScreen(GameObject& go, Display& display, const Value& screen, const std::string& where) {
-    Renderer& panel = ModelBuilder::RendererOf(go, Text(screen, "part", "Panel", where), where);
+    Renderer& panel = ModelBuilder::RendererOf(go, ModelBuilder::String(screen, "part", "Panel", where), where);
     display.screen = &panel;
     auto broken = Material::Create("Standard");
     broken->name = "Broken Screen";
@@ -205,8 +181,8 @@ std::unique_ptr<GameObject> TexturedMonitorKind(const CatalogueEntry& entry) {
     monitor.screenRenderer = &panel;
     monitor.screenMaterial = Material::Create("Unlit");
     monitor.screenMaterial->name = "Screen";
-    monitor.screenWidth = Whole(screen, "width", static_cast<int>(size.x), where);
-    monitor.screenHeight = Whole(screen, "height", static_cast<int>(size.y), where);
+    monitor.screenWidth = ModelBuilder::Int(screen, "width", static_cast<int>(size.x), where);
+    monitor.screenHeight = ModelBuilder::Int(screen, "height", static_cast<int>(size.y), where);
     MakeTouchable(panel);
     BuildCanvas(*go, monitor, size).SetRenderMode(RenderMode::ScreenSpaceCamera);
     return go;
@@ -219,16 +195,16 @@ std::unique_ptr<GameObject> ProjectorKind(const CatalogueEntry& entry) {
     const Value& screen = Section(entry, "screen");
     DressScreen(*go, projector, screen, where);
     const Vector2 size = Pair(screen, "canvas", kDefaultCanvas, where);
-    projector.screenWidth = Whole(screen, "width", static_cast<int>(size.x), where);
-    projector.screenHeight = Whole(screen, "height", static_cast<int>(size.y), where);
+    projector.screenWidth = ModelBuilder::Int(screen, "width", static_cast<int>(size.x), where);
+    projector.screenHeight = ModelBuilder::Int(screen, "height", static_cast<int>(size.y), where);
     const Value lens = screen.contains("lens") ? screen["lens"] : Value::object();
     GameObject* lensObject = go->CreateChild("Lens");
     lensObject->transform().SetLocalPosition(ModelBuilder::Vec3(lens, "pos", Vector3(0), where));
     lensObject->transform().SetLocalRotation(ModelBuilder::Rotation(lens, "rot", where));
     auto& light = lensObject->AddComponent<LightProjector>();
-    light.fieldOfView = Number(lens, "fov", light.fieldOfView, where);
-    light.nearClipPlane = Number(lens, "near", light.nearClipPlane, where);
-    light.farClipPlane = Number(lens, "far", light.farClipPlane, where);
+    light.fieldOfView = ModelBuilder::Float(lens, "fov", light.fieldOfView, where);
+    light.nearClipPlane = ModelBuilder::Float(lens, "near", light.nearClipPlane, where);
+    light.farClipPlane = ModelBuilder::Float(lens, "far", light.farClipPlane, where);
     light.material = Material::Create("Additive");
     light.material->name = "Projection";
     projector.projector = &light;
@@ -245,11 +221,11 @@ std::unique_ptr<GameObject> PrinterKind(const CatalogueEntry& entry) {
     ApplyDeviceFields(printer, entry);
     const std::string where = At(entry, "printer");
     const Value& p = Section(entry, "printer");
-    source.SetClip(SoundLibrary::Get(Text(p, "sound", "Printer", where)));
+    source.SetClip(SoundLibrary::Get(ModelBuilder::String(p, "sound", "Printer", where)));
     printer.source = &source;
-    printer.refillSound = SoundLibrary::Get(Text(p, "refill", "InkRefill", where));
-    printer.paperInput = &ModelBuilder::Child(*go, Text(p, "tray", "Tray Paper", where), where);
-    printer.indicator = &ModelBuilder::Child(*go, Text(p, "light", "Busy Light", where), where);
+    printer.refillSound = SoundLibrary::Get(ModelBuilder::String(p, "refill", "InkRefill", where));
+    printer.paperInput = &ModelBuilder::Child(*go, ModelBuilder::String(p, "tray", "Tray Paper", where), where);
+    printer.indicator = &ModelBuilder::Child(*go, ModelBuilder::String(p, "light", "Busy Light", where), where);
     GameObject* pivot = go->CreateChild("Pivot");
     pivot->transform().SetLocalPosition(ModelBuilder::Vec3(p, "pivot", Vector3(0), where));
     printer.pivot = &pivot->transform();
@@ -263,10 +239,10 @@ std::unique_ptr<GameObject> PrinterKind(const CatalogueEntry& entry) {
     } else {
         printer.printStepIntervals = {0.4f, 1.1f, 1.8f};
     }
-    const std::string sheet = "Components/" + Text(p, "sheet", "PrintedPaper", where);
+    const std::string sheet = "Components/" + ModelBuilder::String(p, "sheet", "PrintedPaper", where);
     printer.paperTemplate = Resources::Load(sheet);
     if (!printer.paperTemplate) throw DecodeError(where + ": 'sheet' names '" + sheet + "', which is no template");
-    printer.SetRemainingPaper(Whole(p, "paper", 0, where));
+    printer.SetRemainingPaper(ModelBuilder::Int(p, "paper", 0, where));
     return go;
 }
 
@@ -297,12 +273,12 @@ std::unique_ptr<GameObject> CameraKind(const CatalogueEntry& entry) {
     lens->transform().SetLocalPosition(ModelBuilder::Vec3(c, "pos", Vector3(0), where));
     lens->transform().SetLocalRotation(ModelBuilder::Rotation(c, "rot", where));
     auto& camera = lens->AddComponent<Camera>();
-    camera.fieldOfView = Number(c, "fov", 60, where);
+    camera.fieldOfView = ModelBuilder::Float(c, "fov", 60, where);
     camera.nearClipPlane = 0.05f;
     // It draws only when the camera app asks for a picture.
     camera.SetEnabled(false);
     device.cam = &camera;
-    device.fps = Number(c, "fps", device.fps, where);
+    device.fps = ModelBuilder::Float(c, "fps", device.fps, where);
     return go;
 }
 
@@ -313,8 +289,8 @@ std::unique_ptr<GameObject> LedDisplayKind(const CatalogueEntry& entry) {
     ApplyDeviceFields(display, entry);
     const std::string where = At(entry, "display");
     const Value& d = Section(entry, "display");
-    display.screen = &ModelBuilder::RendererOf(*go, Text(d, "part", "Matrix", where), where);
-    const std::string type = Text(d, "type", "clock", where);
+    display.screen = &ModelBuilder::RendererOf(*go, ModelBuilder::String(d, "part", "Matrix", where), where);
+    const std::string type = ModelBuilder::String(d, "type", "clock", where);
     if (type == "clock") display.type = LedDisplay::DisplayType::Clock;
     else if (type == "temperature") display.type = LedDisplay::DisplayType::Temperature;
     else if (type == "custom") display.type = LedDisplay::DisplayType::Custom;
@@ -323,7 +299,7 @@ std::unique_ptr<GameObject> LedDisplayKind(const CatalogueEntry& entry) {
     if (resolution.x < 1 || resolution.y < 1 || resolution.x > 256 || resolution.y > 256)
         throw DecodeError(where + ": 'resolution' is from 1 to 256 dots each way");
     display.targetResolution = {static_cast<int>(resolution.x), static_cast<int>(resolution.y)};
-    display.refreshInterval = Number(d, "interval", display.refreshInterval, where);
+    display.refreshInterval = ModelBuilder::Float(d, "interval", display.refreshInterval, where);
     return go;
 }
 

@@ -63,22 +63,6 @@ const char* DefaultTarget(std::string_view group) {
 
 std::string At(const CatalogueEntry& entry, const std::string& what) { return entry.spawnId + " " + what; }
 
-float Number(const Value& object, const char* key, float fallback, const std::string& where) {
-    try {
-        return Json::GetFloat(object, key, fallback);
-    } catch (const DecodeError& e) {
-        throw DecodeError(where + ": " + e.what());
-    }
-}
-
-std::string Text(const Value& object, const char* key, const std::string& fallback, const std::string& where) {
-    try {
-        return Json::GetString(object, key, fallback);
-    } catch (const DecodeError& e) {
-        throw DecodeError(where + ": " + e.what());
-    }
-}
-
 // A template other kinds make at run time (effects, systems): checked when the model is built.
 const Template* Effect(const CatalogueEntry& entry, const char* key, const char* fallback) {
     const std::string name = entry.String(key, fallback);
@@ -118,8 +102,8 @@ void AddKnocks(GameObject& go, const CatalogueEntry& entry) {
     if (!knocks->is_object()) throw DecodeError(entry.spawnId + ": 'knocks' is not an object");
     if (!go.GetComponent<AudioSource>()) go.AddComponent<AudioSource>().SetSpatialBlend(1);
     auto& breakable = go.AddComponent<Breakable>();
-    breakable.breakForce = Number(*knocks, "breakForce", breakable.breakForce, At(entry, "knocks"));
-    breakable.breakSound = SoundLibrary::Get(Text(*knocks, "sound", "ErrorBuzz", At(entry, "knocks")));
+    breakable.breakForce = ModelBuilder::Float(*knocks, "breakForce", breakable.breakForce, At(entry, "knocks"));
+    breakable.breakSound = SoundLibrary::Get(ModelBuilder::String(*knocks, "sound", "ErrorBuzz", At(entry, "knocks")));
 }
 
 // The power button takes taps: the pointer's tap targets sit on colliders, so it gets one of the
@@ -146,7 +130,7 @@ std::unique_ptr<GameObject> CaseKind(const CatalogueEntry& entry) {
     if (!computerCase.motherboard) throw DecodeError(entry.spawnId + ": a case needs a 'motherboard' slot");
     if (const Value* button = entry.Find("button")) {
         const std::string where = At(entry, "button");
-        Renderer& r = ModelBuilder::RendererOf(*go, Text(*button, "part", "Button", where), where);
+        Renderer& r = ModelBuilder::RendererOf(*go, ModelBuilder::String(*button, "part", "Button", where), where);
         computerCase.button = &r;
         MakePowerButton(computerCase, r.gameObject());
         auto lit = std::make_shared<Material>(*r.sharedMaterial());
@@ -219,11 +203,11 @@ std::unique_ptr<GameObject> NitrogenContainerKind(const CatalogueEntry& entry) {
     pot.particle = &vapour;
     if (const Value* liquid = entry.Find("liquid")) {
         const std::string where = At(entry, "liquid");
-        Renderer& surface = ModelBuilder::RendererOf(*go, Text(*liquid, "part", "Liquid", where), where);
+        Renderer& surface = ModelBuilder::RendererOf(*go, ModelBuilder::String(*liquid, "part", "Liquid", where), where);
         auto& slosh = surface.gameObject().AddComponent<Liquid>();
         slosh.rend = &surface;
-        slosh.fillAmount = Number(*liquid, "fill", slosh.fillAmount, where);
-        slosh.MaxWobble = Number(*liquid, "maxWobble", slosh.MaxWobble, where);
+        slosh.fillAmount = ModelBuilder::Float(*liquid, "fill", slosh.fillAmount, where);
+        slosh.MaxWobble = ModelBuilder::Float(*liquid, "maxWobble", slosh.MaxWobble, where);
     }
     return go;
 }
@@ -246,7 +230,7 @@ std::unique_ptr<GameObject> NitrogenTankKind(const CatalogueEntry& entry) {
     hinge.SetAxis(ModelBuilder::Vec3(*lidModel, "axis", Vector3(1, 0, 0), where));
     hinge.SetAnchor(ModelBuilder::Vec3(*lidModel, "hinge", Vector3(0), where));
     hinge.SetUseLimits(true);
-    hinge.SetLimits({Number(*lidModel, "minAngle", -110, where), Number(*lidModel, "maxAngle", 0, where)});
+    hinge.SetLimits({ModelBuilder::Float(*lidModel, "minAngle", -110, where), ModelBuilder::Float(*lidModel, "maxAngle", 0, where)});
     tank.cover = &hinge;
 
     auto& vapour = EffectChild(*go, entry, "vapour", "Vapour").AddComponent<ParticleSystem>();
@@ -279,12 +263,12 @@ std::unique_ptr<GameObject> OutputKind(const CatalogueEntry& entry) {
     auto go = PlainPartKind(entry);
     if (const Value* light = entry.Find("light")) {
         const std::string where = At(entry, "light");
-        GameObject& glow = ModelBuilder::Child(*go, Text(*light, "part", "Glow", where), where);
+        GameObject& glow = ModelBuilder::Child(*go, ModelBuilder::String(*light, "part", "Glow", where), where);
         auto& lamp = glow.CreateChild("Light")->AddComponent<Light>();
         lamp.type = LightType::Point;
         if (Json::Has(*light, "color")) lamp.color = ModelBuilder::ColorOf((*light)["color"], where);
-        lamp.range = Number(*light, "range", 1.5f, where);
-        lamp.intensity = Number(*light, "intensity", 1.2f, where);
+        lamp.range = ModelBuilder::Float(*light, "range", 1.5f, where);
+        lamp.intensity = ModelBuilder::Float(*light, "intensity", 1.2f, where);
         glow.SetActive(false);
         go->AddComponent<EnableOnPower>().obj = &glow;
     }
@@ -335,15 +319,15 @@ std::unique_ptr<GameObject> AirConditionerKind(const CatalogueEntry& entry) {
 
 void DressAirConditioner(AirConditioner& ac, const Value& spec, const std::string& where) {
     GameObject& go = ac.gameObject();
-    ac.maxTemperature = Number(spec, "maxTemperature", ac.maxTemperature, where);
-    ac.minTemperature = Number(spec, "minTemperature", ac.minTemperature, where);
-    ac.minSlider = Number(spec, "minSlider", ac.minSlider, where);
-    ac.maxSlider = Number(spec, "maxSlider", ac.maxSlider, where);
-    ac.moveSpeed = Number(spec, "moveSpeed", ac.moveSpeed, where);
-    ac.maxHeight = Number(spec, "maxHeight", ac.maxHeight, where);
-    ac.minHeight = Number(spec, "minHeight", ac.minHeight, where);
-    if (Json::Has(spec, "button")) ac.button = &ModelBuilder::RendererOf(go, Text(spec, "button", "", where), where);
-    if (Json::Has(spec, "knob")) ac.sliderTransform = &ModelBuilder::Child(go, Text(spec, "knob", "", where), where).transform();
+    ac.maxTemperature = ModelBuilder::Float(spec, "maxTemperature", ac.maxTemperature, where);
+    ac.minTemperature = ModelBuilder::Float(spec, "minTemperature", ac.minTemperature, where);
+    ac.minSlider = ModelBuilder::Float(spec, "minSlider", ac.minSlider, where);
+    ac.maxSlider = ModelBuilder::Float(spec, "maxSlider", ac.maxSlider, where);
+    ac.moveSpeed = ModelBuilder::Float(spec, "moveSpeed", ac.moveSpeed, where);
+    ac.maxHeight = ModelBuilder::Float(spec, "maxHeight", ac.maxHeight, where);
+    ac.minHeight = ModelBuilder::Float(spec, "minHeight", ac.minHeight, where);
+    if (Json::Has(spec, "button")) ac.button = &ModelBuilder::RendererOf(go, ModelBuilder::String(spec, "button", "", where), where);
+    if (Json::Has(spec, "knob")) ac.sliderTransform = &ModelBuilder::Child(go, ModelBuilder::String(spec, "knob", "", where), where).transform();
 
     auto* source = go.GetComponent<AudioSource>();
     if (!source) {
@@ -378,7 +362,7 @@ void DressAirConditioner(AirConditioner& ac, const Value& spec, const std::strin
     flakes.main.playOnAwake = false;
     ac.snowParticle = &flakes;
     GameObject* layer = go.CreateChild("Snow Layer");
-    const float thickness = snow ? Number(*snow, "thickness", 0.2f, at) : 0.2f;
+    const float thickness = snow ? ModelBuilder::Float(*snow, "thickness", 0.2f, at) : 0.2f;
     Value model = Value::object();
     model["parts"] = Value::array({Value{{"name", "Snow"}, {"shape", "box"}, {"size", {area.x, thickness, area.z}},
                                          {"color", "#f4f8ff"}, {"smoothness", 0.2}}});
@@ -407,13 +391,13 @@ HardwareSlot* AddSlots(GameObject& root, const CatalogueEntry& entry, Motherboar
     for (const Value& s : *list) {
         const std::string where = At(entry, "slot " + std::to_string(++index));
         if (!s.is_object()) throw DecodeError(where + ": not an object");
-        const std::string group = Text(s, "group", "", where);
+        const std::string group = ModelBuilder::String(s, "group", "", where);
         const char* target = DefaultTarget(group);
         if (!target) throw DecodeError(where + ": 'group' is one of CPU, CPU_fan, GPU, RAM, drive, output, supply, usb, motherboard");
         auto* members = group == "motherboard" ? nullptr : external.Group(group);
         if (group == "motherboard" && boardSlot) throw DecodeError(where + ": only one 'motherboard' slot");
 
-        GameObject* node = root.CreateChild(Text(s, "name", group + " slot " + std::to_string(index), where));
+        GameObject* node = root.CreateChild(ModelBuilder::String(s, "name", group + " slot " + std::to_string(index), where));
         node->transform().SetLocalPosition(ModelBuilder::Vec3(s, "pos", Vector3(0), where));
         node->transform().SetLocalRotation(ModelBuilder::Rotation(s, "rot", where));
         auto& volume = node->AddComponent<BoxCollider>();
@@ -421,7 +405,7 @@ HardwareSlot* AddSlots(GameObject& root, const CatalogueEntry& entry, Motherboar
         volume.SetCenter(ModelBuilder::Vec3(s, "center", Vector3(0), where));
         volume.SetSize(ModelBuilder::Vec3(s, "size", Vector3(0.1f), where));
         auto& slot = node->AddComponent<HardwareSlot>();
-        slot.target = Text(s, "target", target, where);
+        slot.target = ModelBuilder::String(s, "target", target, where);
         if (Json::Has(s, "matches")) {
             const Value& codes = s["matches"];
             if (!codes.is_array()) throw DecodeError(where + ": 'matches' is not a list of codes");
@@ -431,7 +415,7 @@ HardwareSlot* AddSlots(GameObject& root, const CatalogueEntry& entry, Motherboar
                 slot.matches.push_back(static_cast<std::uint8_t>(code.get<int>()));
             }
         }
-        slot.breakForce = Number(s, "breakForce", slot.breakForce, where);
+        slot.breakForce = ModelBuilder::Float(s, "breakForce", slot.breakForce, where);
         slot.setParent = Json::GetBool(s, "setParent", true);
         slot.plug = plug;
         slot.unplug = unplug;
@@ -455,11 +439,11 @@ FanSpin* AddFan(GameObject& root, const CatalogueEntry& entry) {
     if (!fan) return nullptr;
     const std::string where = At(entry, "fan");
     if (!fan->is_object()) throw DecodeError(where + ": not an object");
-    Renderer& blade = ModelBuilder::RendererOf(root, Text(*fan, "part", "Fan", where), where);
+    Renderer& blade = ModelBuilder::RendererOf(root, ModelBuilder::String(*fan, "part", "Fan", where), where);
     auto& spin = blade.gameObject().AddComponent<FanSpin>();
-    spin.speed = Number(*fan, "speed", spin.speed, where);
-    spin.maxSpeed = Number(*fan, "maxSpeed", spin.maxSpeed, where);
-    spin.damping = Number(*fan, "damping", spin.damping, where);
+    spin.speed = ModelBuilder::Float(*fan, "speed", spin.speed, where);
+    spin.maxSpeed = ModelBuilder::Float(*fan, "maxSpeed", spin.maxSpeed, where);
+    spin.damping = ModelBuilder::Float(*fan, "damping", spin.damping, where);
     spin.fan = &blade;
     spin.normalMaterial = blade.sharedMaterial();
     spin.blurMaterial = Blurred(spin.normalMaterial);
