@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "CatalogueBench.h"
+
 #include "component/CameraDevice.h"
 #include "component/Case.h"
 #include "component/HardwareSlot.h"
@@ -38,26 +40,7 @@ using namespace qx::component;
 
 namespace {
 
-struct Bench {
-    test::World world;
-    Bench() {
-        content::RegisterContent();
-        InstallAudio(world.engine(), AudioBackendKind::Null);
-        GameObject* floor = world.Create("Floor");
-        floor->transform().SetPosition({0, -0.5f, 0});
-        floor->AddComponent<BoxCollider>().SetSize({40, 1, 40});
-        world.Create("Main")->AddComponent<frame::Main>();
-        world.Frame();
-    }
-    template <class T>
-    T& Spawn(const std::string& spawnId, Vector3 at) {
-        GameObject* go = world.engine().Instantiate("Components/" + spawnId, at, IdentityRotation());
-        EXPECT_NE(go, nullptr) << spawnId;
-        T* t = go ? go->GetComponent<T>() : nullptr;
-        EXPECT_NE(t, nullptr) << spawnId;
-        return *t;
-    }
-};
+using Bench = test::CatalogueBench;
 
 bool HasItsClass(const std::string& kind, const GameObject& go) {
     if (kind == "drive") return go.GetComponent<Storage>();

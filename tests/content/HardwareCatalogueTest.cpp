@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "CatalogueBench.h"
+
 #include <map>
 #include <set>
 
@@ -43,27 +45,7 @@ bool IsHardwareKind(const std::string& kind) {
     return false;
 }
 
-// A floor, a game controller and the content, on a headless world.
-struct Bench {
-    test::World world;
-    Bench() {
-        content::RegisterContent();
-        InstallAudio(world.engine(), AudioBackendKind::Null);
-        GameObject* floor = world.Create("Floor");
-        floor->transform().SetPosition({0, -0.5f, 0});
-        floor->AddComponent<BoxCollider>().SetSize({40, 1, 40});
-        world.Create("Main")->AddComponent<frame::Main>();
-        world.Frame();
-    }
-    template <class T>
-    T& Spawn(const std::string& spawnId, Vector3 at) {
-        GameObject* go = world.engine().Instantiate("Components/" + spawnId, at, IdentityRotation());
-        EXPECT_NE(go, nullptr) << spawnId;
-        T* t = go ? go->GetComponent<T>() : nullptr;
-        EXPECT_NE(t, nullptr) << spawnId;
-        return *t;
-    }
-};
+using Bench = test::CatalogueBench;
 
 bool HasItsClass(const std::string& k, const GameObject& go) {
     if (k == "case") return go.GetComponent<Case>();
