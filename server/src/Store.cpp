@@ -29,9 +29,10 @@ UserRecord ToUser(const SqlRow& r) {
 
 constexpr const char* kUserColumns = "id, username, email, password_hash, registered_at";
 constexpr const char* kListColumns = "e.id, e.title, e.downloads, e.author_id, COALESCE(u.username, '')";
-// The same columns for a page of a list: the author's name is looked up only for the rows on the
-// page, where a join would also look it up for every row the OFFSET skips.
-constexpr const char* kPageColumns =
+// The same columns for a later page of a list: the author's name is looked up only for the rows on
+// the page, where the join would also look it up for every row the OFFSET skips. On the first page
+// the join is the cheaper of the two.
+constexpr const char* kLaterPageColumns =
     "e.id, e.title, e.downloads, e.author_id, COALESCE((SELECT u.username FROM users u WHERE u.id = e.author_id), '')";
 constexpr std::int64_t kMaxPage = 100'000'000;
 
@@ -148,13 +149,17 @@ ListPage Store::Page(const std::string& where, std::vector<SqlValue> params, con
     page = std::clamp<std::int64_t>(page, 0, kMaxPage);
     // The whole gallery is counted with no WHERE at all, which SQLite answers from the b-tree's
     // page headers instead of stepping through every row.
-    const std::string from = " FROM entries e " + join + (where.empty() ? std::string() : " WHERE " + where);
+    const std::string condition = where.empty() ? std::string() : " WHERE " + where;
+    const std::string from = " FROM entries e " + join + condition;
+    const std::string select =
+        page == 0 ? std::string("SELECT ") + kListColumns + " FROM entries e LEFT JOIN users u ON u.id = e.author_id " + join + condition
+                  : std::string("SELECT ") + kLaterPageColumns + from;
     auto c = database_->Acquire();
     ListPage result;
     result.total = c->Query("SELECT COUNT(*)" + from, params).rows.at(0).Int(0);
     params.push_back(pageSize);
     params.push_back(page * pageSize);
-    auto rows = c->Query(std::string("SELECT ") + kPageColumns + from + " ORDER BY " + order + " LIMIT $" +
+    auto rows = c->Query(select + " ORDER BY " + order + " LIMIT $" +
                              std::to_string(params.size() - 1) + " OFFSET $" + std::to_string(params.size()),
                          params);
     for (const SqlRow& r : rows.rows) result.entries.push_back({r.Int(0), r.Text(1), r.Int(2), r.OptionalInt(3), r.Text(4)});

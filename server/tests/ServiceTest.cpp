@@ -246,6 +246,12 @@ TEST_P(Service, ListsPagesOfTenInThreeOrdersAndSearches) {
     EXPECT_EQ(first.at("data")[0].at("title"), "Room 24");  // newest first
     EXPECT_EQ(first.at("data")[0].at("authorName"), "Ada");
     EXPECT_EQ(first.at("data")[0].at("authorId"), adaId);
+    // Later pages name their authors as the first does.
+    json second = List("", "", 1);
+    EXPECT_EQ(second.at("data")[0].at("authorName"), "Ada");
+    EXPECT_EQ(second.at("data")[4].at("title"), "Room 10");
+    EXPECT_EQ(second.at("data")[4].at("authorName"), "Bob");
+    EXPECT_EQ(second.at("data")[4].at("authorId"), bobId);
     EXPECT_EQ(List("", "", 2).at("data").size(), 5u);
     EXPECT_EQ(List("", "", 3).at("data").size(), 0u);
     EXPECT_EQ(List("", "", -4).at("data")[0].at("title"), "Room 24");
@@ -272,6 +278,19 @@ TEST_P(Service, ListsPagesOfTenInThreeOrdersAndSearches) {
     auto own = json::parse(PostJson("/gallery/me/list", {{"page", 0}}, bob)->body);
     EXPECT_EQ(own.at("total"), 5);
     EXPECT_EQ(Titles(own), (std::vector<std::string>{"Room 20", "Room 15", "Room 10", "Room 5", "Room 0"}));
+
+    // Entries outlive their author's account, on every page, without a name.
+    ASSERT_TRUE(service->store().RemoveUser("Bob"));
+    for (int page : {0, 1}) {
+        const json rows = List("", "", page).at("data");
+        ASSERT_EQ(rows.size(), 10u);
+        for (const json& row : rows) {
+            const int room = std::stoi(row.at("title").get<std::string>().substr(5));
+            const bool bobs = room % 5 == 0;
+            EXPECT_EQ(row.at("authorName"), bobs ? "" : "Ada") << row;
+            EXPECT_EQ(row.at("authorId").is_null(), bobs) << row;
+        }
+    }
 }
 
 TEST_P(Service, SqlMetacharactersInTitlesAndSearchesAreData) {
