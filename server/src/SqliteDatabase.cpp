@@ -1,5 +1,7 @@
 #include <sqlite3.h>
 
+#include <memory>
+#include <mutex>
 #include <unordered_map>
 
 #include "Database.h"
@@ -7,9 +9,12 @@
 namespace qx::server {
 namespace {
 
+// One writer at a time per database file, and SQLite makes a writer that finds the file locked
+// sleep a millisecond or more before it tries again. Writers of this process therefore queue on
+// `writer` instead (SQLite's own locks still decide; the queue only spares the sleeps).
 class SqliteConnection final : public Connection {
 public:
-    explicit SqliteConnection(const std::string& path) {
+    SqliteConnection(const std::string& path, std::shared_ptr<std::mutex> writer) : writer_(std::move(writer)) {
         int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) {
             std::string why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
@@ -31,6 +36,10 @@ public:
 
     SqlResult Query(std::string_view sql, const std::vector<SqlValue>& params) override {
         sqlite3_stmt* stmt = Prepare(sql);
+        // A change outside a transaction is a transaction of its own.
+        std::unique_lock<std::mutex> turn;
+        if (!writing_.owns_lock() && sqlite3_get_autocommit(db_) && !sqlite3_stmt_readonly(stmt))
+            turn = std::unique_lock<std::mutex>(*writer_);
         struct Reset {
             sqlite3_stmt* s;
             ~Reset() {
@@ -55,9 +64,19 @@ public:
         return result;
     }
 
-    void Begin() override { Exec("BEGIN IMMEDIATE"); }
-    void Commit() override { Exec("COMMIT"); }
-    void Rollback() override { Exec("ROLLBACK"); }
+    void Begin() override {
+        std::unique_lock<std::mutex> turn(*writer_);
+        Exec("BEGIN IMMEDIATE");
+        writing_ = std::move(turn);
+    }
+    void Commit() override {
+        Exec("COMMIT");  // on failure the turn is kept for the rollback that follows
+        writing_ = {};
+    }
+    void Rollback() override {
+        auto turn = std::move(writing_);
+        Exec("ROLLBACK");
+    }
 
 private:
     void Exec(const char* sql) {
@@ -114,6 +133,8 @@ private:
 
     sqlite3* db_ = nullptr;
     std::unordered_map<std::string, sqlite3_stmt*> statements_;
+    std::shared_ptr<std::mutex> writer_;
+    std::unique_lock<std::mutex> writing_;  // held from Begin to Commit or Rollback
 };
 
 class SqliteDatabase final : public Database {
@@ -156,10 +177,11 @@ public:
     }
 
 protected:
-    std::unique_ptr<Connection> Open() override { return std::make_unique<SqliteConnection>(path_); }
+    std::unique_ptr<Connection> Open() override { return std::make_unique<SqliteConnection>(path_, writer_); }
 
 private:
     std::string path_;
+    std::shared_ptr<std::mutex> writer_ = std::make_shared<std::mutex>();
 };
 
 }  // namespace
