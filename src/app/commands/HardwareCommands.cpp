@@ -13,10 +13,13 @@
 #include "component/Display.h"
 #include "component/HardwareSlot.h"
 #include "component/ICooler.h"
+#include "component/LedDisplay.h"
 #include "component/Motherboard.h"
 #include "component/software/os/ComputerSystem.h"
 #include "platform/core/Format.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Material.h"
+#include "platform/render/Texture2D.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Canvas.h"
@@ -183,6 +186,27 @@ void DisplayState(CommandContext& c) {
     c.Print(std::string("broken ") + (display->Damaged() ? "true" : "false"));
 }
 
+// led REF: what an LED display shows. Its dots are a texture on the room's model, not text, so
+// this is how a script sees an upload arrive and play.
+void LedState(CommandContext& c) {
+    if (c.count() != 1) c.Fail("usage: led REF");
+    auto* led = ResolveItem(c, c.Arg(0)).GetComponent<LedDisplay>();
+    if (!led) c.Fail(c.Arg(0) + " is not an LED display");
+    const char* type = led->type == LedDisplay::DisplayType::Custom        ? "custom"
+                       : led->type == LedDisplay::DisplayType::Temperature ? "temperature"
+                                                                           : "clock";
+    c.Print(std::string("type ") + type);
+    c.Print("frames " + std::to_string(led->customTextures.size()));
+    std::string showing = "none";
+    if (led->mat) {
+        const std::shared_ptr<Texture> shown = led->mat->mainTexture();
+        for (std::size_t i = 0; i < led->customTextures.size(); ++i) {
+            if (shown && shown == led->customTextures[i]) showing = std::to_string(i + 1);
+        }
+    }
+    c.Print("showing " + showing);
+}
+
 // The canvas a board's system shows on: the one its screen holds it in.
 Canvas* BoardCanvas(CommandContext& c, const std::string& ref) {
     Motherboard& board = BoardOf(c, ref);
@@ -224,6 +248,7 @@ void RegisterHardwareCommands(Console& console) {
     console.Register("link", Link, "link MONITOR BOARD");
     console.Register("devices", Devices, "devices REF");
     console.Register("display", DisplayState, "display REF");
+    console.Register("led", LedState, "led REF");
     SetBoardCanvasLookup(BoardCanvas);
 }
 
