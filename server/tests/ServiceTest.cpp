@@ -5,6 +5,7 @@
 #include <set>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "LocalService.h"
@@ -326,6 +327,31 @@ TEST_P(Service, FavouritesCountOncePerUserAndShowInDetails) {
     EXPECT_EQ(json::parse(client->Get(path, Auth(bob))->body).at("fav"), 0);
     EXPECT_EQ(PostJson("/gallery/fav", {{"id", 424242}}, bob)->status, 404);
     EXPECT_EQ(PostJson("/gallery/fav", {{"id", "1"}}, bob)->status, 400);
+}
+
+// Downloads change their entry outside a transaction, favourites inside one: many request threads
+// doing both at once lose no count and never wait on each other for good.
+TEST_P(Service, ConcurrentWritersLoseNoCounts) {
+    const std::string ada = NewUser("Ada");
+    const std::int64_t id = UploadOk(ada, "Busy room");
+    std::vector<std::int64_t> fans;
+    for (int i = 0; i < 4; ++i) fans.push_back(service->AddUser("Fan" + std::to_string(i), "correct horse"));
+    constexpr int kDownloads = 25;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            Store& store = service->store();
+            for (int i = 0; i < kDownloads; ++i) {
+                store.Download(id);
+                store.SetFavourite(fans[static_cast<std::size_t>(t)], id, i % 2 == 0);
+            }
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    auto details = service->store().Details(id, std::nullopt);
+    ASSERT_TRUE(details);
+    EXPECT_EQ(details->summary.downloads, 4 * kDownloads);
+    EXPECT_EQ(details->favourites, 4);  // each fan's last call (i = 24) was a favourite
 }
 
 TEST_P(Service, DownloadsGiveBackTheUploadedBytesAndCount) {
