@@ -5,6 +5,7 @@
 #include "component/software/Animator.h"
 #include "component/software/os/ProgressBar.h"
 #include "component/software/os/SaveDialog.h"
+#include "component/software/os/WirelessDeviceList.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
@@ -198,4 +199,22 @@ TEST(Animator, UploadsToADisplayOfItsSizeAfterTheProgressBar) {
     EXPECT_EQ(display.type, component::LedDisplay::DisplayType::Custom);
     EXPECT_EQ(display.customTextures.size(), 2u);
     EXPECT_FLOAT_EQ(save_management::FormatConverter::StringToMov(*display.data).interval, app.Interval());
+}
+
+TEST(Animator, UploadsToThePairedDisplayChosenInTheDevicePicker) {
+    test::SystemWorld world;
+    Studio s(world);
+    Animator& app = s.WithFrames(2, 16, 8);
+    auto& display = test::MakeDevice<component::LedDisplay>("Matrix", 2, {0.5f, 0, 0});
+    display.targetResolution = {16, 8};
+    s.world.Frame();
+    component::software::os::WirelessDeviceList(*s.pc.os()).Save({{"Desk Matrix", 2, display.Id()}});
+
+    app.Upload();
+    ASSERT_TRUE(s.pc.pc.Tap("Desk Matrix"));
+    ASSERT_TRUE(s.pc.pc.Tap("Select"));
+    EXPECT_TRUE(s.pc.os()->progressBar->Showing());
+    s.world.Advance(1.1);
+    EXPECT_EQ(display.type, component::LedDisplay::DisplayType::Custom);
+    EXPECT_EQ(display.customTextures.size(), 2u);
 }
