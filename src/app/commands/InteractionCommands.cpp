@@ -1,9 +1,11 @@
 #include "app/commands/InteractionCommands.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -50,6 +52,11 @@ constexpr float kTargetReach = 0.003f;   // m: close enough to where the drag en
 constexpr float kApproach = 0.35f;      // m: a slot is entered from this far out
 constexpr float kLift = 0.3f;           // m: a carried part is lifted this much before it travels
 constexpr double kSettleTime = 4.0;     // s: the longest a part is given to hang still
+constexpr float kLowering = 0.25f;      // m/s: how fast the last stretch is travelled
+constexpr float kStallReach = 0.02f;    // m: near enough to a point on the way that the part cannot get nearer to
+constexpr float kProgress = 0.0005f;    // m: what counts as coming nearer
+constexpr double kStallTime = 0.5;      // s: how long a part may come no nearer before it counts as stuck
+constexpr float kFollow = 0.05f;        // of a turn of the held part the aim takes up per frame
 
 void Advance(CommandContext& c, double seconds = kFrame) { c.console().host().AdvanceGame(seconds, kFrame); }
 
@@ -126,12 +133,23 @@ bool IsTouchSurface(const GameObject* go) {
     return false;
 }
 
+// How badly a body held at `grab` hangs: one held off the line above its centre of mass swings
+// round under it, and one held below it turns over (a case held by its bottom panel dangles
+// upside down and rests a corner on the floor, short of where it was carried to).
+float HangCost(const Rigidbody& body, Vector3 grab) {
+    const Vector3 off = grab - body.worldCenterOfMass();
+    return std::hypot(off.x, off.z) + (off.y < 0 ? 10 - off.y : 0.0f);
+}
+
 // A screen point where a finger would touch `target` (an item or one of its parts) first: on one
 // of its colliders, not behind anything in the room nor under a control.
-// With `body`, the touch must land on that body's own colliders (not on a part fitted to it).
+// With `body`, the touch must land on that body's own colliders (not on a part fitted to it), and
+// of the points that do, the one it hangs best from is taken.
 Vector2 TouchPoint(CommandContext& c, world::Raycast& raycast, GameObject& target, const std::string& name,
                    const Rigidbody* body = nullptr) {
     std::string reason = name + " is not in view";
+    std::optional<Vector2> best;
+    float bestCost = 0;
     for (Collider* collider : target.GetComponentsInChildren<Collider>()) {
         if (!collider->enabled() || collider->isTrigger()) continue;
         const Bounds b = collider->bounds();
@@ -160,11 +178,17 @@ Vector2 TouchPoint(CommandContext& c, world::Raycast& raycast, GameObject& targe
                         reason = name + " is under the control " + top->name();
                         continue;
                     }
-                    return *screen;
+                    if (!body) return *screen;
+                    const float cost = HangCost(*body, hit.point);
+                    if (!best || cost < bestCost) {
+                        best = *screen;
+                        bestCost = cost;
+                    }
                 }
             }
         }
     }
+    if (best) return *best;
     c.Fail(reason);
 }
 
@@ -216,13 +240,23 @@ Vector3 ApproachOf(const component::Slot& slot, const GameObject& item) {
     }
     const Transform& host = slot.InsertPoint();
     for (const Vector3& way : {Vec3::up, -host.right(), host.right(), -host.forward(), host.forward(), host.up()}) ways.push_back(way);
-    for (const Vector3& way : ways) {
-        bool blocked = false;
-        for (const RaycastHit& h : Physics::RaycastAll(centre, way, kApproach + 0.1f, Physics::DefaultRaycastLayers,
-                                                       QueryTriggerInteraction::Ignore)) {
-            if (h.collider && !Within(&h.collider->gameObject(), item)) blocked = true;
+    // Whether anything but the part itself lies along a ray.
+    auto clear = [&item](Vector3 from, Vector3 direction, float length) {
+        for (const RaycastHit& h : Physics::RaycastAll(from, direction, length, Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore)) {
+            if (h.collider && !Within(&h.collider->gameObject(), item)) return false;
         }
+        return true;
+    };
+    constexpr float kLength = kApproach + 0.1f;
+    constexpr float kShort = 0.02f;  // the way back in stops short of what the slot holds already
+    std::vector<Vector3> blockedWays;
+    for (const Vector3& way : ways) {
+        // Out and back in: a ray starting among a case's panels can slip past one of them, and a
+        // way along one found blocked is blocked too.
+        const bool blocked = std::any_of(blockedWays.begin(), blockedWays.end(), [&](Vector3 b) { return glm::dot(b, way) > 0.999f; }) ||
+                             !clear(centre, way, kLength) || !clear(centre + way * kLength, -way, kLength - kShort);
         if (!blocked) return way;
+        blockedWays.push_back(way);
     }
     return Vec3::up;
 }
@@ -258,13 +292,23 @@ bool Carry(CommandContext& c, world::Item& item, const std::string& ref, std::ve
         // The spring holds a body m g / k below the point it is held at.
         const Vector3 sag(0, carried->mass() * std::fabs(Physics::gravity().y) / std::max(pointer->targetSpring, 1.0f), 0);
         points.insert(points.begin(), {carried->position() + Vec3::up * kLift, points.front() + Vec3::up * kLift});
+        // Where the finger holds it, from its origin. The aim follows a turning part only
+        // slowly: followed at once, a part held off its centre is swung round and round.
+        Vector3 held = grab() - carried->position();
 
         for (std::size_t leg = 0; leg < points.size(); ++leg) {
             const Vector3 w = points[leg];
             // The last two points are exact: the way into a slot is straight.
             const float reach = leg + 2 >= points.size() ? kTargetReach : kWaypointReach;
+            // The last stretch is travelled slowly, as a hand lowers a part onto its place: a
+            // thin part flung at it would pass through the thin board it should come to rest on.
+            const bool last = leg > 0 && leg + 1 == points.size();
+            const Vector3 from = last ? points[leg - 1] : w;
+            const float stretch = std::max(glm::length(w - from), 1e-4f);
             Vector3 correction(0);
             bool reached = false;
+            float nearest = std::numeric_limits<float>::infinity();
+            double since = 0;  // s since the part last came nearer
             for (double t = 0; t < kLegTime && !reached; t += kFrame) {
                 if (done && done()) {
                     finger.Up();
@@ -273,14 +317,26 @@ bool Carry(CommandContext& c, world::Item& item, const std::string& ref, std::ve
                 if (!go || !carried || !pointer || !pointer->carrying()) c.Fail(ref + " was let go on the way");
                 const Vector3 error = w - carried->position();
                 const float miss = glm::length(error);
-                if (miss < reach) {
+                if (miss < nearest - kProgress) {
+                    nearest = miss;
+                    since = 0;
+                } else {
+                    since += kFrame;
+                }
+                // A point on the way that the part rests against something short of (a corner on
+                // the floor below a low bay) is as near as it gets.
+                if (miss < reach || (leg + 1 < points.size() && miss < kStallReach && since > kStallTime)) {
                     reached = true;
                     break;
                 }
-                // What the body's own drag and the room's pushes leave over is made up slowly.
-                if (miss < 0.1f) correction += error * 0.02f;
+                const float along = last ? std::min(1.0f, static_cast<float>(t) * kLowering / stretch) : 1.0f;
+                const Vector3 goal = from + (w - from) * along;
+                // What the body's own drag and the room's pushes leave over is made up slowly
+                // (once the aim stands still: the lag of a moving aim is no such thing).
+                if (along >= 1 && miss < 0.1f) correction += error * 0.02f;
                 if (glm::length(correction) > 0.3f) correction = glm::normalize(correction) * 0.3f;
-                const Vector3 aim = w + (grab() - carried->position()) + sag + correction;
+                held += (grab() - carried->position() - held) * kFollow;
+                const Vector3 aim = goal + held + sag + correction;
                 const std::optional<Vector2> screen = OnScreen(*pointer->cam, aim);
                 if (!screen) c.Fail(Point(w) + " is out of view");
                 const Ray ray = pointer->cam->ScreenPointToRay(Vector3(screen->x, screen->y, 0));
