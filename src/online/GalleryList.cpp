@@ -120,7 +120,10 @@ platform::Sequence GalleryList::ListFiles() {
         try {
             ListResponse reply = ListResponse::FromJson(request.text());
             maxPage = std::max(0, (reply.total - 1) / pageSize);
-            totalPagesText = "/" + std::to_string(maxPage);
+            // Built by inserting: g++ 12 warns falsely about copying a literal inside a coroutine.
+            std::string total = std::to_string(maxPage);
+            total.insert(total.begin(), '/');
+            totalPagesText = std::move(total);
             if (maxPage < page) SetPage(maxPage);
             previousInteractable = page > 0;
             nextInteractable = page < maxPage;

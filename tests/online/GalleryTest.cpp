@@ -76,7 +76,8 @@ TEST_F(Gallery, ListsPagesSortsAndSearches) {
     SignOut();
     std::vector<std::int64_t> ids;
     for (int i = 0; i < 25; ++i) {
-        std::string day = (i < 9 ? "0" : "") + std::to_string(i + 1);
+        std::string day = i < 9 ? "0" : "";
+        day += std::to_string(i + 1);
         ids.push_back(AddEntry(i % 5 == 0 ? bob : ada, "Room " + std::to_string(i), "0.1.0", "2024-05-" + day + "T10:00:00Z"));
     }
     auto& list = List();
