@@ -13,7 +13,7 @@ if ! SDL_VIDEODRIVER=offscreen VEXLOR_KEYRING=0 "$game" --windowed 1280x720 --da
   VEXLOR_KEYRING=0 "$game" --headless --data-dir "$data" --script "$here/examples/make-examples.vx"
 fi
 mkdir -p "$here/../assets/Examples"
-for room in "Workshop" "Loft Studio"; do
+for room in "Workshop" "Loft Studio" "Hidden Room"; do
   cp "$data/saves/$room.qx" "$here/../assets/Examples/$room.qx"
 done
 echo "examples written to assets/Examples"

@@ -32,6 +32,7 @@
 #include "vr/Receiver.h"
 #include "world/Lamp.h"
 #include "world/Platform.h"
+#include "world/props/HiddenRoom.h"
 
 namespace qx::content {
 
@@ -204,6 +205,7 @@ private:
         else if (role == "lift") Lift(*go, spec, at);
         else if (role == "liftButton") LiftButton(*go, spec, at);
         else if (role == "vrEntry") go->AddComponent<vr::VirtualWorldEntry>();
+        else if (role == "hiddenRoom") go->AddComponent<world::HiddenRoom>().clickCount = Json::GetInt(spec, "clickCount", 3);
         else throw DecodeError("unknown role '" + role + "'");
     }
 

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "component/AirConditioner.h"
 #include "content/Catalogue.h"
 #include "content/RoomBuilder.h"
 #include "content/RoomWorld.h"
+#include "content/menu/ExampleList.h"
+#include "frame/MainMenu.h"
 #include "frame/MenuManager.h"
 #include "platform/audio/AudioRecorder.h"
 #include "platform/codec/Json.h"
@@ -30,6 +34,7 @@
 #include "world/Lamp.h"
 #include "world/Platform.h"
 #include "world/Seat.h"
+#include "world/props/HiddenRoom.h"
 
 using namespace qx;
 using namespace qx::platform;
@@ -363,4 +368,20 @@ TEST(RoomScenes, ABrokenPieceOfALayoutIsLeftOutAndTheRestIsBuilt) {
     EXPECT_EQ(wiring.preset->childCount(), 1u);
     EXPECT_FLOAT_EQ(wiring.spawnHeading, 90);
     EXPECT_NE(world.engine().activeScene().GetRootGameObjects().front()->Find("Floor"), nullptr);
+}
+
+TEST(RoomScenes, TheOldPlaqueOfTheFirstRoomLeadsToTheHiddenRoomWhichTheExamplesListKeepsSecret) {
+    RoomWorld room(RoomWorld::NewRoom(kRoom));
+    auto* plaque = Find<world::HiddenRoom>();
+    ASSERT_NE(plaque, nullptr);
+    EXPECT_EQ(plaque->clickCount, 3);
+    const auto names = content::menu::ExampleList::Names();
+    EXPECT_EQ(std::count(names.begin(), names.end(), world::HiddenRoom::kExample), 0);
+
+    ASSERT_TRUE(frame::MainMenu::OpenExample(world::HiddenRoom::kExample));
+    for (int i = 0; i < 5; ++i) room.world.Frame();
+    EXPECT_EQ(room.world.engine().scenes().GetActiveScene().buildIndex(), content::kStartRoomSceneIndex + kLoft) << "the loft's layout";
+    ASSERT_NE(frame::Main::Instance(), nullptr);
+    EXPECT_TRUE(room.main().example) << "opened as an example room, which is never saved";
+    EXPECT_EQ(room.loader().GameData->roomName, world::HiddenRoom::kExample);
 }

@@ -9,6 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "save/SaveUtility.h"
+#include "world/props/HiddenRoom.h"
 
 namespace qx::content::menu {
 
@@ -17,8 +18,11 @@ using namespace qx::platform;
 std::vector<std::string> ExampleList::Names() {
     const std::string_view ext = save_management::SaveUtility::extension;
     std::vector<std::string> names;
-    for (const std::string& file : FileSystem::ListFiles(FileSystem::Join(Paths::AssetsFolder(), "Examples"), ext))
-        names.push_back(file.substr(0, file.size() - ext.size()));
+    for (const std::string& file : FileSystem::ListFiles(FileSystem::Join(Paths::AssetsFolder(), "Examples"), ext)) {
+        std::string name = file.substr(0, file.size() - ext.size());
+        // The secret room is found only through its plaque in the room.
+        if (name != world::HiddenRoom::kExample) names.push_back(std::move(name));
+    }
     return names;
 }
 
