@@ -179,9 +179,9 @@ std::vector<GameObject*> BuildParts(GameObject& node, const Value& model, const 
     return parts;
 }
 
-void BuildColliders(GameObject& node, const Value& spec, const std::vector<GameObject*>& parts, const std::string& where) {
-    if (spec.is_string()) {
-        if (spec.get<std::string>() != "bounds") Bad(where, "'colliders' is a list, \"parts\" or \"bounds\"");
+void BuildColliders(GameObject& node, const Value& desc, const std::vector<GameObject*>& parts, const std::string& where) {
+    if (desc.is_string()) {
+        if (desc.get<std::string>() != "bounds") Bad(where, "'colliders' is a list, \"parts\" or \"bounds\"");
         Bounds box;
         bool any = false;
         for (GameObject* part : parts) {
@@ -200,8 +200,8 @@ void BuildColliders(GameObject& node, const Value& spec, const std::vector<GameO
         c.SetSize(box.size());
         return;
     }
-    if (!spec.is_array()) Bad(where, "'colliders' is a list, \"parts\" or \"bounds\"");
-    for (const Value& c : spec) {
+    if (!desc.is_array()) Bad(where, "'colliders' is a list, \"parts\" or \"bounds\"");
+    for (const Value& c : desc) {
         const std::string type = StringOf(c, "type", "box", where);
         const std::string at = where + " " + type + " collider";
         const bool trigger = BoolOf(c, "trigger", false, at);

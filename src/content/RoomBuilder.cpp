@@ -77,26 +77,26 @@ std::vector<std::string> Names(const Value& object, const char* key, const std::
     return out;
 }
 
-void Place(GameObject& go, const Value& spec, const std::string& where) {
-    go.transform().SetLocalPosition(ModelBuilder::Vec3(spec, "pos", Vec3::zero, where));
-    go.transform().SetLocalRotation(ModelBuilder::Rotation(spec, "rot", where));
+void Place(GameObject& go, const Value& desc, const std::string& where) {
+    go.transform().SetLocalPosition(ModelBuilder::Vec3(desc, "pos", Vec3::zero, where));
+    go.transform().SetLocalRotation(ModelBuilder::Rotation(desc, "rot", where));
 }
 
-Light& AddLight(GameObject& go, const Value& spec, const std::string& where) {
+Light& AddLight(GameObject& go, const Value& desc, const std::string& where) {
     auto& light = go.AddComponent<Light>();
-    const std::string type = Json::GetString(spec, "type", "point");
+    const std::string type = Json::GetString(desc, "type", "point");
     if (type == "directional") light.type = LightType::Directional;
     else if (type == "spot") light.type = LightType::Spot;
     else if (type != "point") throw DecodeError(where + ": a light is point, directional or spot");
-    if (const Value* c = Member(spec, "color")) light.color = ModelBuilder::ColorOf(*c, where);
-    light.intensity = Json::GetFloat(spec, "intensity", 1);
-    light.range = Json::GetFloat(spec, "range", 10);
-    light.spotAngle = Json::GetFloat(spec, "spotAngle", 30);
-    const std::string shadows = Json::GetString(spec, "shadows", "none");
+    if (const Value* c = Member(desc, "color")) light.color = ModelBuilder::ColorOf(*c, where);
+    light.intensity = Json::GetFloat(desc, "intensity", 1);
+    light.range = Json::GetFloat(desc, "range", 10);
+    light.spotAngle = Json::GetFloat(desc, "spotAngle", 30);
+    const std::string shadows = Json::GetString(desc, "shadows", "none");
     light.shadows = shadows == "soft" ? LightShadows::Soft : shadows == "hard" ? LightShadows::Hard : LightShadows::None;
-    light.shadowStrength = Json::GetFloat(spec, "shadowStrength", 1);
-    if (Member(spec, "dir")) {
-        const Vector3 d = ModelBuilder::Vec3(spec, "dir", Vec3::forward, where);
+    light.shadowStrength = Json::GetFloat(desc, "shadowStrength", 1);
+    if (Member(desc, "dir")) {
+        const Vector3 d = ModelBuilder::Vec3(desc, "dir", Vec3::forward, where);
         if (glm::length(d) < 1e-5f) throw DecodeError(where + ": 'dir' has no length");
         go.transform().SetLocalRotation(LookRotation(glm::normalize(d)));
     }
@@ -189,42 +189,42 @@ private:
         const std::string name = Json::GetString(e, "fixture");
         auto found = S().fixtures.find(name);
         if (found == S().fixtures.end()) throw DecodeError("no fixture named '" + name + "'");
-        Value spec = found->second;
-        MergeInto(spec, e);
+        Value desc = found->second;
+        MergeInto(desc, e);
         const std::string at = where + " (" + name + ")";
-        GameObject* go = root_->CreateChild(Json::GetString(spec, "name", name));
-        Place(*go, spec, at);
-        ModelBuilder::BuildInto(*go, spec, at);
-        const std::string role = Json::GetString(spec, "role");
+        GameObject* go = root_->CreateChild(Json::GetString(desc, "name", name));
+        Place(*go, desc, at);
+        ModelBuilder::BuildInto(*go, desc, at);
+        const std::string role = Json::GetString(desc, "role");
         if (role.empty() || role == "window") return;
-        if (role == "door") Door(*go, spec, at);
-        else if (role == "portal") Portal(*go, spec, at);
-        else if (role == "lamp") Lamp(*go, spec, at);
-        else if (role == "switch") LightSwitch(*go, spec, at);
-        else if (role == "airConditioner") AirConditioner(*go, spec, at);
-        else if (role == "lift") Lift(*go, spec, at);
-        else if (role == "liftButton") LiftButton(*go, spec, at);
+        if (role == "door") Door(*go, desc, at);
+        else if (role == "portal") Portal(*go, desc, at);
+        else if (role == "lamp") Lamp(*go, desc, at);
+        else if (role == "switch") LightSwitch(*go, desc, at);
+        else if (role == "airConditioner") AirConditioner(*go, desc, at);
+        else if (role == "lift") Lift(*go, desc, at);
+        else if (role == "liftButton") LiftButton(*go, desc, at);
         else if (role == "vrEntry") go->AddComponent<vr::VirtualWorldEntry>();
-        else if (role == "hiddenRoom") go->AddComponent<world::HiddenRoom>().clickCount = Json::GetInt(spec, "clickCount", 3);
+        else if (role == "hiddenRoom") go->AddComponent<world::HiddenRoom>().clickCount = Json::GetInt(desc, "clickCount", 3);
         else throw DecodeError("unknown role '" + role + "'");
     }
 
-    // A child at the pose the spec gives under `key`.
-    static GameObject* Point(GameObject& go, const Value& spec, const char* key, const char* name, const std::string& where) {
-        const Value* p = Member(spec, key);
+    // A child at the pose the desc gives under `key`.
+    static GameObject* Point(GameObject& go, const Value& desc, const char* key, const char* name, const std::string& where) {
+        const Value* p = Member(desc, key);
         if (!p) throw DecodeError(std::string("no '") + key + "'");
         GameObject* point = go.CreateChild(name);
         Place(*point, *p, where);
         return point;
     }
 
-    void Door(GameObject& go, const Value& spec, const std::string& where) {
-        wiring_.packagePoint = &Point(go, spec, "packagePoint", "Package Point", where)->transform();
+    void Door(GameObject& go, const Value& desc, const std::string& where) {
+        wiring_.packagePoint = &Point(go, desc, "packagePoint", "Package Point", where)->transform();
     }
 
-    void Portal(GameObject& go, const Value& spec, const std::string& where) {
-        wiring_.portalPoint = &Point(go, spec, "portalPoint", "Portal Point", where)->transform();
-        GameObject& ring = ModelBuilder::Child(go, Json::GetString(spec, "ring", "Ring"), where);
+    void Portal(GameObject& go, const Value& desc, const std::string& where) {
+        wiring_.portalPoint = &Point(go, desc, "portalPoint", "Portal Point", where)->transform();
+        GameObject& ring = ModelBuilder::Child(go, Json::GetString(desc, "ring", "Ring"), where);
         // The ring opens, stays a moment and closes again; each delivery plays it once.
         auto& animator = go.AddComponent<Animator>();
         animator.unscaledTime = false;
@@ -240,7 +240,7 @@ private:
         wiring_.portal = &animator;
     }
 
-    void Lamp(GameObject& go, const Value& spec, const std::string& where) {
+    void Lamp(GameObject& go, const Value& desc, const std::string& where) {
         world::Lamp* lamp = wiring_.lamp.get();
         if (!lamp) {
             // The first lamp of the room carries the switchable lighting; later ones join it.
@@ -248,17 +248,17 @@ private:
             if (const Value* off = Member(*layout_.data, "offAmbient")) lamp->offColor = ModelBuilder::ColorOf(*off, where);
             wiring_.lamp = lamp;
         }
-        for (const std::string& part : Names(spec, "glow", where)) lamp->lamps.emplace_back(&ModelBuilder::RendererOf(go, part, where));
-        if (const Value* l = Member(spec, "light")) {
+        for (const std::string& part : Names(desc, "glow", where)) lamp->lamps.emplace_back(&ModelBuilder::RendererOf(go, part, where));
+        if (const Value* l = Member(desc, "light")) {
             GameObject* bulb = go.CreateChild("Light");
             bulb->transform().SetLocalPosition(ModelBuilder::Vec3(*l, "pos", Vec3::zero, where));
             lamp->lights.emplace_back(&AddLight(*bulb, *l, where));
         }
     }
 
-    void LightSwitch(GameObject& go, const Value& spec, const std::string& where) {
+    void LightSwitch(GameObject& go, const Value& desc, const std::string& where) {
         auto& sw = go.AddComponent<ui::SimpleSwitch>();
-        sw.button = &ModelBuilder::Child(go, Json::GetString(spec, "button", "Rocker"), where).transform();
+        sw.button = &ModelBuilder::Child(go, Json::GetString(desc, "button", "Rocker"), where).transform();
         sw.onSound = sw.offSound = SoundLibrary::Get("Click");
         auto& source = go.AddComponent<AudioSource>();
         source.SetSpatialBlend(1);
@@ -277,16 +277,16 @@ private:
         }));
     }
 
-    void AirConditioner(GameObject& go, const Value& spec, const std::string& where) {
+    void AirConditioner(GameObject& go, const Value& desc, const std::string& where) {
         auto& ac = go.AddComponent<component::AirConditioner>();
         wiring_.airConditioner = &ac;
         // Its sounds, smoke and the snow that falls and lies in a cold room.
-        DressAirConditioner(ac, spec, where);
-        const Value* panelSpec = Member(spec, "panel");
-        if (!panelSpec) return;
+        DressAirConditioner(ac, desc, where);
+        const Value* panelDesc = Member(desc, "panel");
+        if (!panelDesc) return;
         GameObject* panel = go.CreateChild("Panel");
-        Place(*panel, *panelSpec, where);
-        ModelBuilder::BuildInto(*panel, *panelSpec, where + " panel");
+        Place(*panel, *panelDesc, where);
+        ModelBuilder::BuildInto(*panel, *panelDesc, where + " panel");
         wiring_.acTrigger = panel;
         auto& controls = panel->AddComponent<AcPanel>();
         controls.airConditioner = &ac;
@@ -296,7 +296,7 @@ private:
             wiring_.acSwitch = &button;
             if (auto* r = power->GetComponentInChildren<Renderer>(true)) controls.powerLamp = r;
         }
-        if (const Value* screen = Member(*panelSpec, "screen")) TemperatureScreen(*panel, controls, *screen, where);
+        if (const Value* screen = Member(*panelDesc, "screen")) TemperatureScreen(*panel, controls, *screen, where);
     }
 
     // A little touch screen on the panel: the target temperature over a slider.
@@ -325,13 +325,13 @@ private:
         controls.slider = &slider;
     }
 
-    void Lift(GameObject& go, const Value& spec, const std::string& where) {
+    void Lift(GameObject& go, const Value& desc, const std::string& where) {
         auto& lift = go.AddComponent<world::Platform>();
         lift.id = "Lift";
-        lift.pointA = ModelBuilder::Vec3(spec, "pointA", go.transform().position(), where);
-        lift.pointB = ModelBuilder::Vec3(spec, "pointB", go.transform().position(), where);
-        lift.acceleration = Json::GetFloat(spec, "acceleration", lift.acceleration);
-        lift.goA = Json::GetBool(spec, "goA", false);
+        lift.pointA = ModelBuilder::Vec3(desc, "pointA", go.transform().position(), where);
+        lift.pointB = ModelBuilder::Vec3(desc, "pointB", go.transform().position(), where);
+        lift.acceleration = Json::GetFloat(desc, "acceleration", lift.acceleration);
+        lift.goA = Json::GetBool(desc, "goA", false);
         lift.elevatorStartSound = SoundLibrary::Get("LiftStart");
         lift.elevatorMovingSound = SoundLibrary::Get("LiftHum");
         lift.elevatorStopSound = SoundLibrary::Get("LiftStop");
@@ -343,7 +343,7 @@ private:
         lift.buttonMaterial = Material::Create("Standard");
         lift.buttonMaterial->SetColor(Color(0.55f, 0.16f, 0.12f));
         lift.buttonMaterial->SetFloat("_Glossiness", 0.6f);
-        if (const Value* t = Member(spec, "trigger")) {
+        if (const Value* t = Member(desc, "trigger")) {
             GameObject* rider = go.CreateChild("Rider");
             auto& box = rider->AddComponent<BoxCollider>();
             box.SetSize(ModelBuilder::Vec3(*t, "size", Vec3::one, where));
@@ -354,7 +354,7 @@ private:
         lift_ = &lift;
         wiring_.sceneObjects.emplace_back(&lift);
         // Buttons riding on the lift itself.
-        if (const Value* buttons = Member(spec, "buttons")) {
+        if (const Value* buttons = Member(desc, "buttons")) {
             auto found = S().fixtures.find("LiftButton");
             if (found == S().fixtures.end()) throw DecodeError("no fixture named 'LiftButton'");
             for (const Value& b : *buttons) {
@@ -368,9 +368,9 @@ private:
         }
     }
 
-    void LiftButton(GameObject& go, const Value& spec, const std::string& where) {
+    void LiftButton(GameObject& go, const Value& desc, const std::string& where) {
         auto& button = go.AddComponent<world::LiftButton>();
-        buttons_.push_back({&button, &ModelBuilder::RendererOf(go, Json::GetString(spec, "button", "Button"), where)});
+        buttons_.push_back({&button, &ModelBuilder::RendererOf(go, Json::GetString(desc, "button", "Button"), where)});
     }
 
     void LinkLiftButtons() {

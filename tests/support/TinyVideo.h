@@ -14,7 +14,7 @@ extern "C" {
 
 namespace qx::test {
 
-struct TinyVideoSpec {
+struct TinyVideoShape {
     int width = 64, height = 48;
     int frames = 10;
     int fps = 10;
@@ -22,7 +22,7 @@ struct TinyVideoSpec {
 };
 
 // True when the file was written.
-inline bool WriteTinyVideo(const std::string& path, const TinyVideoSpec& spec = {}) {
+inline bool WriteTinyVideo(const std::string& path, const TinyVideoShape& shape = {}) {
     AVFormatContext* format = nullptr;
     if (avformat_alloc_output_context2(&format, nullptr, "avi", path.c_str()) < 0 || !format) return false;
     bool ok = false;
@@ -31,7 +31,7 @@ inline bool WriteTinyVideo(const std::string& path, const TinyVideoSpec& spec = 
     AVFrame* frame = av_frame_alloc();
     AVPacket* packet = av_packet_alloc();
     AVStream* videoStream = avformat_new_stream(format, nullptr);
-    AVStream* audioStream = spec.sound ? avformat_new_stream(format, nullptr) : nullptr;
+    AVStream* audioStream = shape.sound ? avformat_new_stream(format, nullptr) : nullptr;
     auto drain = [&](AVCodecContext* codec, AVStream* stream) {
         while (avcodec_receive_packet(codec, packet) == 0) {
             av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
@@ -43,10 +43,10 @@ inline bool WriteTinyVideo(const std::string& path, const TinyVideoSpec& spec = 
         const AVCodec* mpeg4 = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
         if (!mpeg4 || !videoStream) break;
         video = avcodec_alloc_context3(mpeg4);
-        video->width = spec.width;
-        video->height = spec.height;
+        video->width = shape.width;
+        video->height = shape.height;
         video->pix_fmt = AV_PIX_FMT_YUV420P;
-        video->time_base = AVRational{1, spec.fps};
+        video->time_base = AVRational{1, shape.fps};
         video->gop_size = 5;
         video->bit_rate = 400000;
         if (format->oformat->flags & AVFMT_GLOBALHEADER) video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -69,19 +69,19 @@ inline bool WriteTinyVideo(const std::string& path, const TinyVideoSpec& spec = 
         if (avformat_write_header(format, nullptr) < 0) break;
 
         std::int64_t samplesDone = 0;
-        const int samplesPerFrame = audio ? audio->sample_rate / spec.fps : 0;
-        for (int i = 0; i < spec.frames; ++i) {
+        const int samplesPerFrame = audio ? audio->sample_rate / shape.fps : 0;
+        for (int i = 0; i < shape.frames; ++i) {
             av_frame_unref(frame);
             frame->format = video->pix_fmt;
-            frame->width = spec.width;
-            frame->height = spec.height;
+            frame->width = shape.width;
+            frame->height = shape.height;
             if (av_frame_get_buffer(frame, 0) < 0) break;
-            for (int y = 0; y < spec.height; ++y) {
-                for (int x = 0; x < spec.width; ++x) frame->data[0][y * frame->linesize[0] + x] = x < spec.width / 2 ? 82 : 41;
+            for (int y = 0; y < shape.height; ++y) {
+                for (int x = 0; x < shape.width; ++x) frame->data[0][y * frame->linesize[0] + x] = x < shape.width / 2 ? 82 : 41;
             }
-            for (int y = 0; y < spec.height / 2; ++y) {
-                for (int x = 0; x < spec.width / 2; ++x) {
-                    const bool left = x < spec.width / 4;
+            for (int y = 0; y < shape.height / 2; ++y) {
+                for (int x = 0; x < shape.width / 2; ++x) {
+                    const bool left = x < shape.width / 4;
                     frame->data[1][y * frame->linesize[1] + x] = left ? 90 : 240;   // Cb
                     frame->data[2][y * frame->linesize[2] + x] = left ? 240 : 110;  // Cr
                 }

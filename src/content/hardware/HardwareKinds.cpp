@@ -317,17 +317,17 @@ std::unique_ptr<GameObject> AirConditionerKind(const CatalogueEntry& entry) {
 
 }  // namespace
 
-void DressAirConditioner(AirConditioner& ac, const Value& spec, const std::string& where) {
+void DressAirConditioner(AirConditioner& ac, const Value& desc, const std::string& where) {
     GameObject& go = ac.gameObject();
-    ac.maxTemperature = ModelBuilder::Float(spec, "maxTemperature", ac.maxTemperature, where);
-    ac.minTemperature = ModelBuilder::Float(spec, "minTemperature", ac.minTemperature, where);
-    ac.minSlider = ModelBuilder::Float(spec, "minSlider", ac.minSlider, where);
-    ac.maxSlider = ModelBuilder::Float(spec, "maxSlider", ac.maxSlider, where);
-    ac.moveSpeed = ModelBuilder::Float(spec, "moveSpeed", ac.moveSpeed, where);
-    ac.maxHeight = ModelBuilder::Float(spec, "maxHeight", ac.maxHeight, where);
-    ac.minHeight = ModelBuilder::Float(spec, "minHeight", ac.minHeight, where);
-    if (Json::Has(spec, "button")) ac.button = &ModelBuilder::RendererOf(go, ModelBuilder::String(spec, "button", "", where), where);
-    if (Json::Has(spec, "knob")) ac.sliderTransform = &ModelBuilder::Child(go, ModelBuilder::String(spec, "knob", "", where), where).transform();
+    ac.maxTemperature = ModelBuilder::Float(desc, "maxTemperature", ac.maxTemperature, where);
+    ac.minTemperature = ModelBuilder::Float(desc, "minTemperature", ac.minTemperature, where);
+    ac.minSlider = ModelBuilder::Float(desc, "minSlider", ac.minSlider, where);
+    ac.maxSlider = ModelBuilder::Float(desc, "maxSlider", ac.maxSlider, where);
+    ac.moveSpeed = ModelBuilder::Float(desc, "moveSpeed", ac.moveSpeed, where);
+    ac.maxHeight = ModelBuilder::Float(desc, "maxHeight", ac.maxHeight, where);
+    ac.minHeight = ModelBuilder::Float(desc, "minHeight", ac.minHeight, where);
+    if (Json::Has(desc, "button")) ac.button = &ModelBuilder::RendererOf(go, ModelBuilder::String(desc, "button", "", where), where);
+    if (Json::Has(desc, "knob")) ac.sliderTransform = &ModelBuilder::Child(go, ModelBuilder::String(desc, "knob", "", where), where).transform();
 
     auto* source = go.GetComponent<AudioSource>();
     if (!source) {
@@ -340,7 +340,7 @@ void DressAirConditioner(AirConditioner& ac, const Value& spec, const std::strin
     ac.turnSnow = SoundLibrary::Get("Alert");
 
     auto place = [&](GameObject& child, const char* key, const char* field, Vector3 fallback) {
-        const Value* v = Json::Has(spec, key) ? &spec[key] : nullptr;
+        const Value* v = Json::Has(desc, key) ? &desc[key] : nullptr;
         child.transform().SetLocalPosition(v ? ModelBuilder::Vec3(*v, field, fallback, where + " " + key) : fallback);
         if (v && std::string_view(field) == "pos") child.transform().SetLocalRotation(ModelBuilder::Rotation(*v, "rot", where + " " + key));
     };
@@ -352,7 +352,7 @@ void DressAirConditioner(AirConditioner& ac, const Value& spec, const std::strin
     ac.smoke = &smoke;
 
     // The snow falls over the room in front of the unit and its layer rises from the floor.
-    const Value* snow = Json::Has(spec, "snow") ? &spec["snow"] : nullptr;
+    const Value* snow = Json::Has(desc, "snow") ? &desc["snow"] : nullptr;
     const std::string at = where + " snow";
     const Vector3 area = snow ? ModelBuilder::Vec3(*snow, "area", Vector3(4, 0.1f, 4), at) : Vector3(4, 0.1f, 4);
     GameObject* fall = go.CreateChild("Snowfall");

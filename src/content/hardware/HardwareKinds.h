@@ -66,10 +66,10 @@ component::HardwareSlot* AddSlots(platform::GameObject& root, const CatalogueEnt
                                   component::Motherboard::External& external);
 component::FanSpin* AddFan(platform::GameObject& root, const CatalogueEntry& entry);
 
-// Gives a room's air conditioner its blown air, snowfall, snow layer and sounds. `spec` may hold
+// Gives a room's air conditioner its blown air, snowfall, snow layer and sounds. `desc` may hold
 // "button" and "knob" (parts), "smoke": {"pos", "rot"}, "snow": {"area", "fall", "layer",
 // "thickness"}, the target range ("minTemperature", "maxTemperature"), the knob's travel
 // ("minSlider", "maxSlider"), and the layer's world heights ("minHeight", "maxHeight").
-void DressAirConditioner(component::AirConditioner& ac, const nlohmann::ordered_json& spec, const std::string& where);
+void DressAirConditioner(component::AirConditioner& ac, const nlohmann::ordered_json& desc, const std::string& where);
 
 }  // namespace qx::content

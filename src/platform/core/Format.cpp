@@ -138,20 +138,20 @@ std::string FormatCustom(double value, bool isFloat, std::string_view pattern) {
     return out;
 }
 
-int SpecDigits(std::string_view spec, int fallback) {
-    if (spec.size() <= 1) return fallback;
+int PatternDigits(std::string_view pattern, int fallback) {
+    if (pattern.size() <= 1) return fallback;
     int n = 0;
-    for (char c : spec.substr(1)) {
+    for (char c : pattern.substr(1)) {
         if (c < '0' || c > '9') return -1;
         n = n * 10 + (c - '0');
     }
     return n;
 }
 
-std::string FormatInteger(std::int64_t value, std::uint64_t bits, std::string_view spec) {
-    if (spec.empty()) return std::to_string(value);
-    char kind = spec[0];
-    int digits = SpecDigits(spec, 0);
+std::string FormatInteger(std::int64_t value, std::uint64_t bits, std::string_view pattern) {
+    if (pattern.empty()) return std::to_string(value);
+    char kind = pattern[0];
+    int digits = PatternDigits(pattern, 0);
     if (digits >= 0) {
         char buffer[64];
         switch (kind) {
@@ -168,21 +168,21 @@ std::string FormatInteger(std::int64_t value, std::uint64_t bits, std::string_vi
                 return (value < 0 ? "-" : "") + text;
             }
             case 'N':
-            case 'n': return FormatFixed(static_cast<double>(value), false, SpecDigits(spec, 2), true);
+            case 'n': return FormatFixed(static_cast<double>(value), false, PatternDigits(pattern, 2), true);
             case 'F':
-            case 'f': return FormatFixed(static_cast<double>(value), false, SpecDigits(spec, 2), false);
+            case 'f': return FormatFixed(static_cast<double>(value), false, PatternDigits(pattern, 2), false);
             default: break;
         }
     }
-    return FormatCustom(static_cast<double>(value), false, spec);
+    return FormatCustom(static_cast<double>(value), false, pattern);
 }
 
-std::string FormatReal(double value, bool isFloat, std::string_view spec) {
+std::string FormatReal(double value, bool isFloat, std::string_view pattern) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-    if (spec.empty() || spec == "R" || spec == "G") return isFloat ? FloatToString(static_cast<float>(value)) : DoubleToString(value);
-    char kind = spec[0];
-    int digits = SpecDigits(spec, 2);
+    if (pattern.empty() || pattern == "R" || pattern == "G") return isFloat ? FloatToString(static_cast<float>(value)) : DoubleToString(value);
+    char kind = pattern[0];
+    int digits = PatternDigits(pattern, 2);
     if (digits >= 0) {
         switch (kind) {
             case 'N':
@@ -192,7 +192,7 @@ std::string FormatReal(double value, bool isFloat, std::string_view spec) {
             default: break;
         }
     }
-    return FormatCustom(value, isFloat, spec);
+    return FormatCustom(value, isFloat, pattern);
 }
 
 }  // namespace
@@ -223,26 +223,26 @@ std::string FloatToString(float value) { return ShortestText(value); }
 
 std::string DoubleToString(double value) { return ShortestText(value); }
 
-std::string FormatValue(const FormatArg& value, std::string_view spec) {
+std::string FormatValue(const FormatArg& value, std::string_view pattern) {
     struct Visitor {
-        std::string_view spec;
+        std::string_view pattern;
         std::string operator()(std::int32_t v) const {
-            return FormatInteger(v, static_cast<std::uint32_t>(v), spec);
+            return FormatInteger(v, static_cast<std::uint32_t>(v), pattern);
         }
-        std::string operator()(std::int64_t v) const { return FormatInteger(v, static_cast<std::uint64_t>(v), spec); }
+        std::string operator()(std::int64_t v) const { return FormatInteger(v, static_cast<std::uint64_t>(v), pattern); }
         std::string operator()(std::uint64_t v) const {
-            return FormatInteger(static_cast<std::int64_t>(v), v, spec);
+            return FormatInteger(static_cast<std::int64_t>(v), v, pattern);
         }
-        std::string operator()(float v) const { return FormatReal(v, true, spec); }
-        std::string operator()(double v) const { return FormatReal(v, false, spec); }
+        std::string operator()(float v) const { return FormatReal(v, true, pattern); }
+        std::string operator()(double v) const { return FormatReal(v, false, pattern); }
         std::string operator()(const std::string& v) const { return v; }
         std::string operator()(TimeSpan v) const {
-            if (spec.empty()) return (v.ticks < 0 ? "-" : "") + v.ToString(v.Days() != 0 ? "d'.'hh':'mm':'ss" : "hh':'mm':'ss");
-            return v.ToString(spec);
+            if (pattern.empty()) return (v.ticks < 0 ? "-" : "") + v.ToString(v.Days() != 0 ? "d'.'hh':'mm':'ss" : "hh':'mm':'ss");
+            return v.ToString(pattern);
         }
-        std::string operator()(DateTime v) const { return spec.empty() ? v.ToGeneralString() : v.ToString(spec); }
+        std::string operator()(DateTime v) const { return pattern.empty() ? v.ToGeneralString() : v.ToString(pattern); }
     };
-    return std::visit(Visitor{spec}, value);
+    return std::visit(Visitor{pattern}, value);
 }
 
 std::string FormatArgs(std::string_view format, std::initializer_list<FormatArg> args) {
@@ -274,7 +274,7 @@ std::string FormatArgs(std::string_view format, std::initializer_list<FormatArg>
         std::string_view item = format.substr(i + 1, close - i - 1);
         std::size_t colon = item.find(':');
         std::string_view head = item.substr(0, colon);
-        std::string_view spec = colon == std::string_view::npos ? std::string_view() : item.substr(colon + 1);
+        std::string_view pattern = colon == std::string_view::npos ? std::string_view() : item.substr(colon + 1);
         std::size_t comma = head.find(',');
         std::string_view indexText = head.substr(0, comma);
         int alignment = 0;
@@ -289,7 +289,7 @@ std::string FormatArgs(std::string_view format, std::initializer_list<FormatArg>
             i = close;
             continue;
         }
-        std::string text = FormatValue(argv[index], spec);
+        std::string text = FormatValue(argv[index], pattern);
         int pad = std::abs(alignment) - static_cast<int>(text.size());
         if (pad > 0 && alignment > 0) out.append(static_cast<std::size_t>(pad), ' ');
         out += text;

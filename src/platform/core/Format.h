@@ -45,7 +45,7 @@ std::string Format(std::string_view format, const Args&... args) {
 }
 
 // One value with one format specifier ("X8", "0.#", "N0", "d':'hh").
-std::string FormatValue(const FormatArg& value, std::string_view spec);
+std::string FormatValue(const FormatArg& value, std::string_view pattern);
 
 // Shortest text that reads back as the same float (what the game prints for a float by default).
 std::string FloatToString(float value);
