@@ -1,6 +1,6 @@
 #pragma once
 
-#include "component/Display.h"
+#include "component/TexturedDisplay.h"
 
 namespace qx::component {
 
@@ -8,18 +8,13 @@ class LightProjector;
 
 // A screen that casts its canvas onto the room: the room's DisplayManager draws the canvas into a
 // texture that the projector's light carries.
-class Projector : public Display {
+class Projector : public TexturedDisplay {
 public:
+    Projector() { screenHeight = 450; }
+
     platform::Ref<LightProjector> projector;
-    int screenWidth = 800;  // texture pixels
-    int screenHeight = 450;
 
-    void ResetCanvas() override;
     void Start() override;
-    void OnDestroy() override;
-
-private:
-    bool hasDisplay_ = false;
 };
 
 }  // namespace qx::component

@@ -2,7 +2,6 @@
 
 #include "component/DisplayManager.h"
 #include "component/MonitorRaycaster.h"
-#include "platform/core/Log.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Renderer.h"
@@ -17,17 +16,9 @@ using namespace qx::platform;
 void TexturedMonitor::Start() {
     Display::Start();
     if (Damaged()) return;
-    DisplayManager* manager = DisplayManager::Instance();
-    if (!manager) {
-        Log::Error("TexturedMonitor required DisplayManager, please add one to the scene!");
-        return;
-    }
+    auto texture = TakeCanvas();
+    if (!texture) return;
     Canvas* c = canvas.get();
-    if (!c) return;
-    c->transform().SetParent(nullptr, true);
-    ResetCanvas();
-    auto texture = manager->CreateDisplay(*c, screenWidth, screenHeight);
-    hasDisplay_ = true;
     if (Renderer* r = screenRenderer.get()) {
         auto material = screenMaterial ? std::make_shared<Material>(*screenMaterial) : Material::Create("Unlit");
         material->SetMainTexture(texture);
@@ -46,27 +37,11 @@ void TexturedMonitor::LateUpdate() {
     if (DisplayManager* manager = DisplayManager::Instance()) manager->SetDisplayActive(*canvas, seen);
 }
 
-void TexturedMonitor::ResetCanvas() {
-    Canvas* c = canvas.get();
-    if (!c) return;
-    c->SetRenderMode(RenderMode::ScreenSpaceCamera);
-    if (DisplayManager* manager = DisplayManager::Instance()) {
-        if (const auto* d = manager->Find(*c); d && d->camera) c->SetWorldCamera(d->camera.get());
-    }
-}
-
 void TexturedMonitor::Damage() {
     Display::Damage();
     if (hasDisplay_ && canvas) {
         if (DisplayManager* manager = DisplayManager::Instance()) manager->SetDisplayActive(*canvas, false);
         cameraOn_ = false;
-    }
-}
-
-void TexturedMonitor::OnDestroy() {
-    Display::OnDestroy();
-    if (hasDisplay_ && canvas) {
-        if (DisplayManager* manager = DisplayManager::Instance()) manager->RemoveDisplay(*canvas);
     }
 }
 
