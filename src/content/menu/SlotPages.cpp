@@ -108,32 +108,7 @@ std::unique_ptr<GameObject> MakeSlot() {
 // A row of the file overview's list: a label over a highlight that shows while it is selected.
 std::unique_ptr<GameObject> MakeFileRow() {
     const UiBuilder ui(UiStyle::Menu);
-    const UiMetrics& m = ui.theme().metrics;
-    auto row = GameObject::Make<RectTransform>("File");
-    row->SetLayer(Layers::kUI);
-    UiBuilder::SetSize(*row, -1, m.rowHeight);
-    Image& hit = row->AddComponent<Image>();
-    hit.SetColor(Color::clear());
-    auto& button = row->AddComponent<Button>();
-    button.transition = Selectable::Transition::None;
-    GameObject& highlight = AddChild(*row, "Highlight");
-    Rt(highlight).Stretch();
-    Image& mark = highlight.AddComponent<Image>();
-    mark.SetSprite(UiSprites::RoundedRect(m.smallRadius));
-    mark.SetType(Image::Type::Sliced);
-    mark.SetColor(ui.theme().colors.accent);
-    mark.SetRaycastTarget(false);
-    GameObject& label = AddChild(*row, "Text");
-    Rt(label).Stretch(m.padding * 0.5f);
-    Text& text = label.AddComponent<Text>();
-    text.SetFontSize(m.bodySize);
-    text.SetColor(ui.theme().colors.text);
-    text.SetAlignment(TextAnchor::MiddleLeft);
-    text.SetRaycastTarget(false);
-    auto& element = row->AddComponent<ui::ListViewElement>();
-    element.graphic = &mark;
-    element.text = &text;
-    return row;
+    return ui.MakeListViewRow("File", ui.theme().colors.accent);
 }
 
 std::unique_ptr<GameObject> MakePicture() {

@@ -82,33 +82,9 @@ Text& AddText(const UiBuilder& ui, GameObject& parent, const std::string& text, 
 
 std::unique_ptr<GameObject> MakeDriveRow() {
     const UiBuilder ui(UiStyle::Desktop);
-    const UiMetrics& m = ui.theme().metrics;
     const UiPalette& c = ui.theme().colors;
-    auto row = GameObject::Make<RectTransform>("Drive");
-    row->SetLayer(Layers::kUI);
-    UiBuilder::SetSize(*row, -1, m.rowHeight);
-    Image& hit = row->AddComponent<Image>();
-    hit.SetColor(Color::clear());
-    auto& button = row->AddComponent<Button>();
-    button.transition = Selectable::Transition::None;
-    GameObject& highlight = Child(*row, "Highlight");
-    Rt(highlight).Stretch();
-    Image& mark = highlight.AddComponent<Image>();
-    mark.SetSprite(UiSprites::RoundedRect(m.smallRadius));
-    mark.SetType(Image::Type::Sliced);
-    mark.SetColor(Color::Lerp(c.panel, c.accent, 0.25f));
-    mark.SetRaycastTarget(false);
-    GameObject& label = Child(*row, "Text");
-    Rt(label).Stretch(m.padding * 0.5f);
-    Rt(label).SetOffsetMin({m.padding, 0});
-    Text& text = label.AddComponent<Text>();
-    text.SetFontSize(m.bodySize);
-    text.SetColor(c.text);
-    text.SetAlignment(TextAnchor::MiddleLeft);
-    text.SetRaycastTarget(false);
-    auto& element = row->AddComponent<ui::ListViewElement>();
-    element.graphic = &mark;
-    element.text = &text;
+    auto row = ui.MakeListViewRow("Drive", Color::Lerp(c.panel, c.accent, 0.25f));
+    Rt(*row->Find("Text")).SetOffsetMin({ui.theme().metrics.padding, 0});
     return row;
 }
 

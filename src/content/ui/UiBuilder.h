@@ -113,6 +113,9 @@ public:
     platform::Image& AddSeparator(platform::GameObject& parent) const;
     UiScrollList AddScrollList(platform::GameObject& parent, const std::string& name = "List") const;
     platform::Button& AddListRow(const UiScrollList& list, const std::string& text) const;
+    // A detached row template for a ListView: a clear button over a rounded highlight (its
+    // graphic, in `highlight`) and a left-aligned label (its text, in the child "Text").
+    std::unique_ptr<platform::GameObject> MakeListViewRow(const std::string& name, platform::Color highlight) const;
     UiWindow AddWindow(platform::GameObject& parent, const std::string& title, platform::Vector2 size, bool closable = true) const;
     // A bar across the top of parent, title on the left; null close when not closable.
     platform::GameObject& AddTitleBar(platform::GameObject& parent, const std::string& title, bool closable,

@@ -5,6 +5,7 @@
 
 #include "platform/render/Sprite.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Layers.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "ui/ListView.h"
 
 namespace qx::content {
 
@@ -224,6 +226,34 @@ Button& UiBuilder::AddListRow(const UiScrollList& list, const std::string& text)
     labelRect.SetOffsetMax({-m.padding * 0.75f, 0});
     button.SetContent(&TextIn(label, text, m.bodySize, theme_.colors.text));
     return button;
+}
+
+std::unique_ptr<GameObject> UiBuilder::MakeListViewRow(const std::string& name, Color highlight) const {
+    const UiMetrics& m = theme_.metrics;
+    auto row = GameObject::Make<RectTransform>(name);
+    row->SetLayer(Layers::kUI);
+    SetSize(*row, -1, m.rowHeight);
+    row->AddComponent<Image>().SetColor(Color::clear());
+    auto& button = row->AddComponent<Button>();
+    button.transition = Selectable::Transition::None;
+    GameObject& shade = Child(*row, "Highlight");
+    Rt(shade).Stretch();
+    Image& mark = shade.AddComponent<Image>();
+    mark.SetSprite(UiSprites::RoundedRect(m.smallRadius));
+    mark.SetType(Image::Type::Sliced);
+    mark.SetColor(highlight);
+    mark.SetRaycastTarget(false);
+    GameObject& label = Child(*row, "Text");
+    Rt(label).Stretch(m.padding * 0.5f);
+    Text& text = label.AddComponent<Text>();
+    text.SetFontSize(m.bodySize);
+    text.SetColor(theme_.colors.text);
+    text.SetAlignment(TextAnchor::MiddleLeft);
+    text.SetRaycastTarget(false);
+    auto& element = row->AddComponent<ui::ListViewElement>();
+    element.graphic = &mark;
+    element.text = &text;
+    return row;
 }
 
 UiTabRow UiBuilder::AddTabRow(GameObject& parent, const std::vector<std::string>& labels, int selected) const {
