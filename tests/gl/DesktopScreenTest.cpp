@@ -12,7 +12,7 @@
 #include "content/os/SystemScreens.h"
 #include "content/ui/UiBuilder.h"
 #include "frame/Localization.h"
-#include "gl/UiFixture.h"
+#include "gl/ScreenFixture.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Resources.h"
 #include "platform/ui/Animator.h"
@@ -26,37 +26,16 @@ using qx::component::software::os::OperatingSystem;
 
 namespace {
 
-class DesktopScreen : public qx::test::UiDrawTest {
+class DesktopScreen : public qx::test::ScreenTest {
 protected:
     void SetUp() override {
-        UiDrawTest::SetUp();
+        ScreenTest::SetUp();
         if (IsSkipped()) return;
-        qx::frame::Localization::ReloadTable();
-        qx::frame::Localization::SetLanguage("EN");
-        static bool registered = false;
-        if (!registered) {
-            qx::content::RegisterSystemScreens();
-            registered = true;
-        }
-        Camera& camera = MakeCamera({500, 0, 0}, {500, 0, 1}, Color(0, 0, 0), "Display Camera");
-        camera.cullingMask = 1 << Layers::kUI;
-        camera.depth = -1;
-        camera.targetTexture = RenderTexture::Create(1024, 768, 24);
-        target_ = camera.targetTexture;
-        GameObject* root = GameObject::Attach(qx::content::UiBuilder::MakeCanvas(qx::content::UiStyle::Desktop, "Screen"));
-        Canvas& canvas = *root->GetComponent<Canvas>();
-        canvas.SetRenderMode(RenderMode::ScreenSpaceCamera);
-        canvas.SetWorldCamera(&camera);
-        GameObject* system = world().engine().Instantiate(*Resources::Load(OperatingSystem::kTemplate), &root->transform());
-        static_cast<RectTransform&>(system->transform()).SetSizeDelta({0, 0});
-        os_ = system->GetComponent<OperatingSystem>();
+        os_ = Show(OperatingSystem::kTemplate).GetComponent<OperatingSystem>();
         os_->apps.LoadTemplates();
         for (const char* app : {"Terminal", "FileManager", "TextEditor", "Downloader"}) os_->apps.AddApp(app);
     }
-    std::shared_ptr<Texture2D> Picture(const std::string& name, double seconds = 0.6) {
-        world().Advance(seconds);
-        return Read(target_.get(), target_->width(), target_->height(), name);
-    }
+    std::shared_ptr<Texture2D> Picture(const std::string& name, double seconds = 0.6) { return ScreenTest::Picture(name, seconds); }
     // The log-in screen as the start-up leaves it.
     void LogInScreen(bool password) {
         os_->startup->SetActive(false);
@@ -93,7 +72,6 @@ protected:
     // The screen's background away from anything on it.
     static bool Reddish(Color c) { return c.r > 0.4f && c.r > c.g * 2.5f && c.r > c.b * 2.5f; }
 
-    std::shared_ptr<RenderTexture> target_;
     OperatingSystem* os_ = nullptr;
 };
 

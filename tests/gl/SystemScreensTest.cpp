@@ -11,7 +11,7 @@
 #include "content/os/SystemScreens.h"
 #include "content/ui/UiBuilder.h"
 #include "frame/Localization.h"
-#include "gl/UiFixture.h"
+#include "gl/ScreenFixture.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Resources.h"
 #include "platform/ui/Button.h"
@@ -24,38 +24,9 @@ using qx::component::software::os::Installer;
 
 namespace {
 
-class SystemScreens : public qx::test::UiDrawTest {
+class SystemScreens : public qx::test::ScreenTest {
 protected:
-    void SetUp() override {
-        UiDrawTest::SetUp();
-        if (IsSkipped()) return;
-        qx::frame::Localization::ReloadTable();
-        qx::frame::Localization::SetLanguage("EN");
-        static bool registered = false;
-        if (!registered) {
-            qx::content::RegisterSystemScreens();
-            registered = true;
-        }
-    }
-    // A screen of the computer's size drawn by a display camera, holding one system's template.
-    GameObject& Show(const char* templateName) {
-        Camera& camera = MakeCamera({500, 0, 0}, {500, 0, 1}, Color(0, 0, 0), "Display Camera");
-        camera.cullingMask = 1 << Layers::kUI;
-        camera.depth = -1;
-        camera.targetTexture = RenderTexture::Create(1024, 768, 24);
-        target_ = camera.targetTexture;
-        GameObject* root = GameObject::Attach(qx::content::UiBuilder::MakeCanvas(qx::content::UiStyle::Desktop, "Screen"));
-        Canvas& canvas = *root->GetComponent<Canvas>();
-        canvas.SetRenderMode(RenderMode::ScreenSpaceCamera);
-        canvas.SetWorldCamera(&camera);
-        GameObject* system = world().engine().Instantiate(*Resources::Load(templateName), &root->transform());
-        static_cast<RectTransform&>(system->transform()).SetSizeDelta({0, 0});
-        return *system;
-    }
-    std::shared_ptr<Texture2D> Picture(const std::string& name) {
-        world().Advance(0.25);
-        return Read(target_.get(), target_->width(), target_->height(), name);
-    }
+    std::shared_ptr<Texture2D> Picture(const std::string& name) { return ScreenTest::Picture(name, 0.25); }
     static Rect PixelsOf(GameObject& element) {
         Vector3 c[4];
         static_cast<RectTransform&>(element.transform()).GetWorldCorners(c);
@@ -63,8 +34,6 @@ protected:
     }
     static bool White(Color c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; }
     static bool Dark(Color c) { return c.r < 0.3f && c.g < 0.3f && c.b < 0.3f; }
-
-    std::shared_ptr<RenderTexture> target_;
 };
 
 }  // namespace
