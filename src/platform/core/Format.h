@@ -44,7 +44,7 @@ std::string Format(std::string_view format, const Args&... args) {
     return FormatArgs(format, {ToFormatArg(args)...});
 }
 
-// One value with one format specifier ("X8", "0.#", "N0", "d':'hh").
+// One value with one format pattern ("X8", "0.#", "N0", "d':'hh").
 std::string FormatValue(const FormatArg& value, std::string_view pattern);
 
 // Shortest text that reads back as the same float (what the game prints for a float by default).
