@@ -4,7 +4,8 @@ target_compile_options(vexlor_options INTERFACE -Wall -Wextra -Wpedantic)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   # g++ 12 reports std::string's own inlined copies as overlapping, overflowing or out of bounds
   # (its bug 105329 and relatives), on lines that only assign or join short strings.
-  target_compile_options(vexlor_options INTERFACE -Wno-restrict -Wno-stringop-overflow -Wno-array-bounds)
+  target_compile_options(vexlor_options INTERFACE -Wno-restrict -Wno-stringop-overflow -Wno-stringop-overread
+    -Wno-array-bounds)
 endif()
 if(VEXLOR_WERROR)
   target_compile_options(vexlor_options INTERFACE -Werror)
