@@ -21,9 +21,12 @@ if(VEXLOR_FUZZ)
   target_link_options(vexlor_options INTERFACE -fsanitize=address,undefined)
 endif()
 if(VEXLOR_SANITIZE)
+  # Each statically linked test program carries the whole game, and the checks' own data with its
+  # position-independent relocations made each several hundred megabytes: the build outgrew a small
+  # disk. Line tables are all a report needs, and the programs need not be position independent.
   target_compile_options(vexlor_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
-    -fno-sanitize-recover=undefined)
-  target_link_options(vexlor_options INTERFACE -fsanitize=address,undefined)
+    -fno-sanitize-recover=undefined -g1 -fno-pie)
+  target_link_options(vexlor_options INTERFACE -fsanitize=address,undefined -no-pie)
 endif()
 target_compile_definitions(vexlor_options INTERFACE
   VEXLOR_VERSION="${PROJECT_VERSION}"
