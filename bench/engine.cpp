@@ -2,6 +2,7 @@
 // sequences, each against the plain loop that does the same work without the engine.
 #include <benchmark/benchmark.h>
 
+#include <coroutine>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -95,6 +96,55 @@ void PlainCallbacks(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kCount);
 }
 
+// The floor under any scheduler: the same loop as a bare coroutine that queues itself for the next
+// round, with no owner, no stop and no check that it still lives.
+struct BareTask {
+    struct promise_type {
+        BareTask get_return_object() { return {std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() {}
+    };
+    std::coroutine_handle<promise_type> handle;
+};
+
+std::vector<std::coroutine_handle<>>* g_bareQueue = nullptr;
+
+struct BareNextRound {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> h) const { g_bareQueue->push_back(h); }
+    void await_resume() const noexcept {}
+};
+
+BareTask BareLoop(std::uint64_t* sink) {
+    for (;;) {
+        co_await BareNextRound{};
+        ++*sink;
+    }
+}
+
+void BareCoroutines(benchmark::State& state) {
+    std::uint64_t sink = 0;
+    std::vector<std::coroutine_handle<>> queued, due;
+    std::vector<std::coroutine_handle<>> frames;
+    g_bareQueue = &queued;
+    for (int i = 0; i < kCount; ++i) {
+        std::coroutine_handle<> h = BareLoop(&sink).handle;
+        frames.push_back(h);
+        h.resume();
+    }
+    for (auto _ : state) {
+        due.swap(queued);
+        for (std::coroutine_handle<> h : due) h.resume();
+        due.clear();
+        benchmark::DoNotOptimize(sink);
+    }
+    for (std::coroutine_handle<> h : frames) h.destroy();
+    g_bareQueue = nullptr;
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+
 struct Ratio : benchmark::ConsoleReporter {
     std::map<std::string, double> ns;
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -109,6 +159,7 @@ BENCHMARK(EngineFrame);
 BENCHMARK(PlainVirtualLoop);
 BENCHMARK(DueSequences);
 BENCHMARK(PlainCallbacks);
+BENCHMARK(BareCoroutines);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
@@ -121,5 +172,7 @@ int main(int argc, char** argv) {
     std::printf("frame with %d components / plain virtual loop: %.2fx (goal 2x)\n", kCount,
                 ratio("EngineFrame", "PlainVirtualLoop"));
     std::printf("%d due sequences / plain callbacks: %.2fx (goal 3x)\n", kCount, ratio("DueSequences", "PlainCallbacks"));
+    std::printf("  of which the language's own floor, bare coroutines / plain callbacks: %.2fx\n",
+                ratio("BareCoroutines", "PlainCallbacks"));
     benchmark::Shutdown();
 }
