@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
     std::printf("frame with %d components / plain virtual loop: %.2fx (goal 2x)\n", kCount,
                 ratio("EngineFrame", "PlainVirtualLoop"));
     std::printf("%d due sequences / plain callbacks: %.2fx (goal 3x)\n", kCount, ratio("DueSequences", "PlainCallbacks"));
-    std::printf("  of which the language's own floor, bare coroutines / plain callbacks: %.2fx\n",
+    std::printf("the same loop as bare coroutines, with no engine / plain callbacks: %.2fx\n",
                 ratio("BareCoroutines", "PlainCallbacks"));
     benchmark::Shutdown();
 }
