@@ -1,5 +1,6 @@
 #include "frame/Main.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <stdexcept>
@@ -205,7 +206,7 @@ Sequence Main::Notice(std::string text) {
 }
 
 void Main::Focus(std::function<void()> exitPressed) {
-    StopAllControl();
+    StopAllControl(&unfocusCallback_);
     HideUI(true);
     if (focus) focus->SetActive(true);
     unfocusCallback_ = std::move(exitPressed);
@@ -220,7 +221,7 @@ void Main::Unfocus() {
 
 void Main::OnUnfocus() {
     unfocusCallback_ = nullptr;
-    ResumeAllControl();
+    ResumeAllControl(&unfocusCallback_);
     HideUI(false);
     if (focus) focus->SetActive(false);
 }
@@ -230,12 +231,16 @@ void Main::HideUI(bool hide) {
     if (showOthers && others) others->SetActive(!hide);
 }
 
-void Main::StopAllControl() {
+void Main::StopAllControl(const void* holder) {
     if (raycast_) raycast_->End();
+    if (std::find(controlHolders_.begin(), controlHolders_.end(), holder) == controlHolders_.end())
+        controlHolders_.push_back(holder);
     if (world::Player* p = player()) p->pauseControls = true;
 }
 
-void Main::ResumeAllControl() {
+void Main::ResumeAllControl(const void* holder) {
+    std::erase(controlHolders_, holder);
+    if (!controlHolders_.empty()) return;
     if (world::Player* p = player()) p->pauseControls = false;
 }
 
@@ -244,14 +249,14 @@ void Main::PlayClick() {
 }
 
 void Main::ShowPauseMenu() {
-    StopAllControl();
+    StopAllControl(&paused);
     if (menuManager) menuManager->ShowMenu("Pause");
     PlayClick();
     paused = true;
 }
 
 void Main::HidePauseMenu() {
-    ResumeAllControl();
+    ResumeAllControl(&paused);
     if (menuManager) menuManager->Back();
     PlayClick();
     paused = false;
@@ -261,7 +266,7 @@ void Main::HidePauseMenu() {
 
 void Main::EnterVirtualWorld() {
     if (outside) return;
-    StopAllControl();
+    StopAllControl(&outside);
     outside = true;
     StartSequence(LoadVirtualWorld());
 }
@@ -271,7 +276,7 @@ Sequence Main::LoadVirtualWorld() {
     if (!op) {
         // No level in this build: give control back rather than leave the player stuck.
         outside = false;
-        ResumeAllControl();
+        ResumeAllControl(&outside);
         co_return;
     }
     op->allowSceneActivation = false;
@@ -285,7 +290,7 @@ Sequence Main::LoadVirtualWorld() {
 
 void Main::ExitVirtualWorld() {
     if (!outside) return;
-    ResumeAllControl();
+    ResumeAllControl(&outside);
     if (world::Player* p = player()) p->gameObject().SetActive(true);
     HideUI(false);
     outside = false;

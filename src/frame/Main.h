@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Event.h"
 #include "platform/scene/Component.h"
@@ -97,8 +98,11 @@ public:
     void OnUnfocus();
     bool focused() const { return static_cast<bool>(unfocusCallback_); }
     void HideUI(bool hide);
-    void StopAllControl();
-    void ResumeAllControl();
+    // The player keeps still while anything holds control: a panel, the pause menu, a focus, the
+    // virtual-reality level. Each holder stops and resumes for itself, so closing one never hands
+    // control back under another.
+    void StopAllControl(const void* holder = nullptr);
+    void ResumeAllControl(const void* holder = nullptr);
     void ShowPauseMenu();
     void HidePauseMenu();
 
@@ -126,6 +130,7 @@ private:
     std::map<std::int32_t, platform::Ref<world::Item>> items_;
     std::deque<const platform::Template*> orders_;
     std::function<void()> unfocusCallback_;
+    std::vector<const void*> controlHolders_;
     platform::Ref<platform::AudioSource> source_;
     platform::Ref<world::Raycast> raycast_;
     platform::SequenceHandle countUp_;

@@ -68,12 +68,12 @@ void CoinPanel::Awake() {
 }
 
 void CoinPanel::OnEnable() {
-    if (frame::Main* main = frame::Main::Instance()) main->StopAllControl();
+    if (frame::Main* main = frame::Main::Instance()) main->StopAllControl(this);
     Refresh();
 }
 
 void CoinPanel::OnDisable() {
-    if (frame::Main* main = frame::Main::Instance()) main->ResumeAllControl();
+    if (frame::Main* main = frame::Main::Instance()) main->ResumeAllControl(this);
 }
 
 void CoinPanel::Update() {

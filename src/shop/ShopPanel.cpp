@@ -120,12 +120,12 @@ ShopUI* ShopPanel::FindEntry(const std::string& name) const {
 
 void ShopPanel::OnEnable() {
     Subscribe();
-    if (frame::Main* main = frame::Main::Instance()) main->StopAllControl();
+    if (frame::Main* main = frame::Main::Instance()) main->StopAllControl(this);
     UpdatePage();
 }
 
 void ShopPanel::OnDisable() {
-    if (frame::Main* main = frame::Main::Instance()) main->ResumeAllControl();
+    if (frame::Main* main = frame::Main::Instance()) main->ResumeAllControl(this);
 }
 
 void ShopPanel::OnDestroy() { moneyChanged_.Unsubscribe(); }

@@ -100,6 +100,20 @@ TEST(RoomShop, TheDisplaysButtonsOpenThePanelsAndStopThePlayer) {
     EXPECT_TRUE(t.coins->gameObject().activeInHierarchy());
 }
 
+TEST(RoomShop, ThePlayerStaysStillUntilTheLastPanelOrMenuThatHeldControlCloses) {
+    ShopRoomScene t;
+    ASSERT_TRUE(t.Tap("Shop"));
+    frame::Main& main = t.room.main();
+    main.ShowPauseMenu();
+    main.HidePauseMenu();
+    EXPECT_TRUE(t.room.player().pauseControls) << "the pause menu handed control back under the shop";
+    t.coins->gameObject().SetActive(true);  // the shop covers its button
+    t.panel->gameObject().SetActive(false);
+    EXPECT_TRUE(t.room.player().pauseControls) << "the coin panel is still open";
+    t.coins->gameObject().SetActive(false);
+    EXPECT_FALSE(t.room.player().pauseControls);
+}
+
 TEST(RoomShop, HardcoreRoomsCannotEarnByTapping) {
     for (const bool hardcore : {false, true}) {
         ShopRoomScene t(hardcore);
