@@ -10,6 +10,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Find.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scene.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/Text.h"
 #include "shop/BitcoinManager.h"
 #include "vr/Enemy.h"
+#include "vr/NavMesh.h"
 #include "vr/NavMeshAgent.h"
 #include "vr/Player.h"
 
@@ -158,6 +160,19 @@ void VirtualWorld::ClearBarrier() {
     if (!fuelDone) return;
     Show(barrier, false);
     Show(explode, true);
+    // The gap it leaves is walkable now, for the enemies too: the alcove was a safe spot.
+    RebuildNavMesh();
+}
+
+void VirtualWorld::RebuildNavMesh() {
+    // About 6 ms for this level, once, under the explosion: not worth a thread.
+    if (!levelRoot) return;
+    std::shared_ptr<NavMesh> fresh = NavMesh::Build(NavMesh::CollectBoxes(*levelRoot));
+    if (!fresh) return;
+    for (NavMeshAgent* agent : FindObjectsOfType<NavMeshAgent>(true)) {
+        if (agent->navMesh == navMesh.get()) agent->navMesh = fresh.get();
+    }
+    navMesh = std::move(fresh);
 }
 
 void VirtualWorld::AddBitcoin() {

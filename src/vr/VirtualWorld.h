@@ -62,8 +62,10 @@ public:
     bool isEnd = false;
     bool ready = false;
 
-    // The enemies' routes; built by the level before it starts.
+    // The enemies' routes; built by the level before it starts, from the solid boxes under
+    // levelRoot, and again when the barrier is gone.
     std::shared_ptr<NavMesh> navMesh;
+    platform::Ref<platform::GameObject> levelRoot;
 
     void Hurt(float value);
     void GameOver();
@@ -72,6 +74,8 @@ public:
     void ClearBarrier();
     void AddBitcoin();
     void Close();
+    // The routes again from levelRoot's boxes as they stand; the agents move onto the new mesh.
+    void RebuildNavMesh();
 
     void Awake() override;
     void Start() override;

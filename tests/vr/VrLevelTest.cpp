@@ -16,6 +16,7 @@
 #include "vr/Enemy.h"
 #include "vr/Furnace.h"
 #include "vr/NavMesh.h"
+#include "vr/NavMeshAgent.h"
 #include "vr/Player.h"
 #include "vr/Receiver.h"
 #include "vr/VirtualWorld.h"
@@ -143,6 +144,26 @@ TEST(VrLevel, TheLevelsMeshLeadsEverySpawnPointToThePlayer) {
         ASSERT_GE(path.size(), 2u);
         EXPECT_LT(glm::distance(Vector3(path.back().x, 0, path.back().z), Vector3(player.x, 0, player.z)), 0.6f);
     }
+}
+
+TEST(VrLevel, OnceTheBarrierIsGoneTheEnemiesCanFollowIntoTheAlcove) {
+    RoomAndLevel rig;
+    rig.Enter();
+    rig.Boot();
+    vr::VirtualWorld& level = *rig.level();
+    rig.room.world.Advance(6);
+    const auto agents = FindObjectsOfType<vr::NavMeshAgent>();
+    ASSERT_FALSE(agents.empty());
+    const Vector3 alcove = level.bitcoin->transform().position() * Vector3(1, 0, 1);
+    auto reach = [&] {
+        const auto path = level.navMesh->FindPath(level.spawnPoints.front(), alcove);
+        return path.empty() ? 1e9f : glm::distance(path.back() * Vector3(1, 0, 1), alcove);
+    };
+    EXPECT_GT(reach(), 1.0f) << "the barrier stands";
+    level.EnoughFuel();
+    level.ClearBarrier();
+    EXPECT_LT(reach(), 0.6f);
+    for (vr::NavMeshAgent* agent : agents) EXPECT_EQ(agent->navMesh, level.navMesh.get());
 }
 
 // The whole visit: in from the room, enemies come, three crates into the furnace, the barrier,

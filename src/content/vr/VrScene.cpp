@@ -409,6 +409,7 @@ vr::VirtualWorld& BuildVrScene() {
     world.source = &source;
     world.enemyTemplate = Resources::Load(kEnemyTemplate);
     world.spawnPoints = level.spawnPoints;
+    world.levelRoot = level.root;
     world.navMesh = vr::NavMesh::Build(vr::NavMesh::CollectBoxes(*level.root));
 
     Ref<vr::VirtualWorld> ref(&world);
