@@ -101,8 +101,8 @@ public:
     // The player keeps still while anything holds control: a panel, the pause menu, a focus, the
     // virtual-reality level. Each holder stops and resumes for itself, so closing one never hands
     // control back under another.
-    void StopAllControl(const void* holder = nullptr);
-    void ResumeAllControl(const void* holder = nullptr);
+    void StopAllControl(const void* holder);
+    void ResumeAllControl(const void* holder);
     void ShowPauseMenu();
     void HidePauseMenu();
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include "content/sound/ClipCache.h"
 #include "content/sound/Synth.h"
 #include "platform/core/Log.h"
 
@@ -352,16 +353,12 @@ std::vector<float> SoundLibrary::Synthesize(std::string_view name) {
     return it->second.make(random);
 }
 
+static_assert(SoundLibrary::kSampleRate == synth::kRate, "the library's clips are made at the synthesiser's rate");
+
 std::shared_ptr<platform::AudioClip> SoundLibrary::Get(std::string_view name) {
-    static std::map<std::string, std::shared_ptr<platform::AudioClip>, std::less<>> cache;
-    if (auto it = cache.find(name); it != cache.end()) return it->second;
-    std::vector<float> samples = Synthesize(name);
-    if (samples.empty()) {
-        platform::Log::Warning("SoundLibrary: no sound named \"" + std::string(name) + "\"");
-        return nullptr;
-    }
-    auto clip = platform::AudioClip::FromSamples(std::string(name), std::move(samples), 1, kSampleRate);
-    cache.emplace(std::string(name), clip);
+    static ClipCache cache(&SoundLibrary::Synthesize);
+    auto clip = cache.Get(name);
+    if (!clip) platform::Log::Warning("SoundLibrary: no sound named \"" + std::string(name) + "\"");
     return clip;
 }
 

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "content/sound/ClipCache.h"
 #include "content/sound/Synth.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Log.h"
@@ -84,15 +85,9 @@ std::vector<float> SynthesizeVrSound(std::string_view name) {
 }
 
 std::shared_ptr<platform::AudioClip> VrSound(std::string_view name) {
-    static std::map<std::string, std::shared_ptr<platform::AudioClip>, std::less<>> made;
-    if (auto it = made.find(name); it != made.end()) return it->second;
-    std::vector<float> samples = SynthesizeVrSound(name);
-    if (samples.empty()) {
-        platform::Log::Warning("no level sound named '" + std::string(name) + "'");
-        return nullptr;
-    }
-    auto clip = platform::AudioClip::FromSamples(std::string(name), std::move(samples), 1, kRate);
-    made.emplace(std::string(name), clip);
+    static ClipCache cache(&SynthesizeVrSound);
+    auto clip = cache.Get(name);
+    if (!clip) platform::Log::Warning("no level sound named '" + std::string(name) + "'");
     return clip;
 }
 
