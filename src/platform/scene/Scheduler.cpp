@@ -44,34 +44,58 @@ detail::TaskId Scheduler::Start(Sequence::Handle root, Component* owner) {
     d.owner = owner;
     detail::TaskId id{index, st.generation};
     root.promise().task = id;
-    root.promise().scheduler = this;
     if (owner) {
         d.prev = kNone;
         d.next = owner->firstSequence_;
         if (d.next != kNone) data_[d.next].prev = index;
         owner->firstSequence_ = index;
     }
-    Resume(WaitEntry{id, root});
+    {
+        Resuming scope(*this);
+        root.resume();
+    }
+    if (resuming_ == 0 && !pending_.empty()) FinishRetired();
     return id;
 }
 
+// Not retired either: a retired slot keeps its frame, and its owner's list, until it finishes.
 bool Scheduler::Alive(detail::TaskId id) const {
-    return id.slot < states_.size() && (states_[id.slot].flags & kAlive) && states_[id.slot].generation == id.generation;
+    if (id.slot >= states_.size()) return false;
+    const SlotState& st = states_[id.slot];
+    return st.generation == id.generation && (st.flags & (kAlive | kStopRequested | kFinished)) == kAlive;
 }
 
-bool Scheduler::IsRunning(detail::TaskId id) const { return Alive(id) && !(states_[id.slot].flags & kStopRequested); }
+bool Scheduler::IsRunning(detail::TaskId id) const { return Alive(id); }
 
 void Scheduler::MarkFinished(detail::TaskId id, std::coroutine_handle<> root) {
     // A child run inline finishes without a continuation too: only the root counts.
-    if (Alive(id) && data_[id.slot].root == root) states_[id.slot].flags |= kFinished;
+    if (!Alive(id) || data_[id.slot].root != root) return;
+    states_[id.slot].flags |= kFinished;
+    Retire(id.slot);
 }
 
 void Scheduler::Stop(detail::TaskId id) {
     if (!Alive(id)) return;
-    SlotState& st = states_[id.slot];
-    st.flags |= kStopRequested;
-    // A sequence stopped from inside itself ends when its current run returns.
-    if (!(st.flags & kRunning)) Finish(id.slot);
+    states_[id.slot].flags |= kStopRequested;
+    ++stops_;
+    Retire(id.slot);
+}
+
+void Scheduler::Retire(std::uint32_t index) {
+    ++states_[index].generation;  // none of its waits is current any more
+    ++retirements_;
+    // A sequence stopped from inside itself, or from one it started, ends once its run returns.
+    if (resuming_ > 0) pending_.push_back(index);
+    else Finish(index);
+}
+
+[[gnu::noinline]] void Scheduler::FinishRetired() {
+    // Finishing runs destructors, which may retire more.
+    while (!pending_.empty()) {
+        std::uint32_t index = pending_.back();
+        pending_.pop_back();
+        Finish(index);
+    }
 }
 
 void Scheduler::Unlink(std::uint32_t index) {
@@ -94,21 +118,44 @@ void Scheduler::StopAll(Component& owner) {
     }
 }
 
-void Scheduler::Resume(const WaitEntry& entry) {
-    const std::uint32_t index = entry.task.slot;
-    if (index >= states_.size()) {
-        Log::Error("a wait outside a started sequence was ignored: start sequences with StartSequence");
-        return;
-    }
-    {
-        SlotState& st = states_[index];
-        if (st.generation != entry.task.generation || (st.flags & (kAlive | kStopRequested)) != kAlive) return;
-        st.flags |= kRunning;
-    }
+// Called only by the wake loops, each counted once in resuming_: between two resumes no frame is
+// running, unless the whole loop runs inside a sequence.
+inline void Scheduler::Wake(const WaitEntry& entry) {
+    // Every entry comes from a started sequence, whose slot stays in the list.
+    if (states_[entry.task.slot].generation != entry.task.generation) return;
     entry.handle.resume();
-    SlotState& st = states_[index];  // the slot list may have grown during the run
-    st.flags &= static_cast<std::uint8_t>(~kRunning);
-    if (st.flags & (kStopRequested | kFinished)) [[unlikely]] Finish(index);
+    if (!pending_.empty() && resuming_ == 1) [[unlikely]] FinishRetired();
+}
+
+// In place: the sequences resumed must not add to this list.
+void Scheduler::WakeAll(WaitList& list) {
+    if (list.empty()) return;
+    Resuming scope(*this);
+    const WaitEntry* e = list.begin();
+    const WaitEntry* const end = list.end();
+    const std::uint64_t stops = list.stopsWhenEmpty();
+    if (stops == stops_) {
+        // No sequence was stopped since these waits began, so each is current; checking each
+        // before its resume would cost as much again as the resume.
+        for (std::uint64_t seen = retirements_; e != end;) {
+            (e++)->handle.resume();
+            if (retirements_ != seen) [[unlikely]] {
+                seen = retirements_;
+                if (resuming_ == 1 && !pending_.empty()) FinishRetired();
+                if (stops_ != stops) break;
+            }
+        }
+    }
+    for (; e != end; ++e) Wake(*e);
+    list.Clear(stops_);
+}
+
+// For a list the resumed sequences may add to again: what they add waits for the next round.
+void Scheduler::WakeApart(WaitList& list) {
+    if (list.empty()) return;
+    batch_.Swap(list);
+    list.Clear(stops_);
+    WakeAll(batch_);
 }
 
 [[gnu::noinline, gnu::cold]] void Scheduler::Finish(std::uint32_t index) {
@@ -144,8 +191,8 @@ void Scheduler::AddTimed(const detail::AwaitBase& wait, double seconds, bool rea
     std::push_heap(heap.begin(), heap.end(), Later<TimedEntry>());
 }
 
-void Scheduler::AddEndOfFrame(const detail::AwaitBase& wait) { endOfFrame_.push_back(MakeEntry(wait)); }
-void Scheduler::AddNextFixedStep(const detail::AwaitBase& wait) { nextFixed_.push_back(MakeEntry(wait)); }
+void Scheduler::AddEndOfFrame(const detail::AwaitBase& wait) { endOfFrame_.Push(MakeEntry(wait)); }
+void Scheduler::AddNextFixedStep(const detail::AwaitBase& wait) { nextFixed_.Push(MakeEntry(wait)); }
 
 void Scheduler::AddPoll(PollAwaiter& wait) { polls_.push_back(PollEntry{MakeEntry(wait), &wait, engine_.time().frameCount}); }
 
@@ -182,8 +229,11 @@ void Scheduler::RunTimed(std::vector<TimedEntry>& heap, double now) {
         heap.push_back(e);
         std::push_heap(heap.begin(), heap.end(), Later<TimedEntry>());
     }
-    for (const TimedEntry& e : timedBatch_) {
-        if (e.frame < frame) Resume(e.wait);
+    {
+        Resuming scope(*this);
+        for (const TimedEntry& e : timedBatch_) {
+            if (e.frame < frame) Wake(e.wait);
+        }
     }
     timedBatch_.clear();
 }
@@ -237,11 +287,9 @@ void Scheduler::RunDestroys(double now) {
 
 void Scheduler::BeginFrame() {
     // Due ones not yet run (a frame that stopped early) stay due.
-    if (dueNextFrame_.empty()) dueNextFrame_.swap(nextFrame_);
-    else {
-        dueNextFrame_.insert(dueNextFrame_.end(), nextFrame_.begin(), nextFrame_.end());
-        nextFrame_.clear();
-    }
+    if (dueNextFrame_.empty()) dueNextFrame_.Swap(nextFrame_);
+    else dueNextFrame_.Append(nextFrame_);
+    nextFrame_.Clear(stops_);
 }
 
 void Scheduler::RunDue() {
@@ -251,34 +299,23 @@ void Scheduler::RunDue() {
     RunTimed(gameTimed_, t.time);
     RunTimed(realTimed_, t.realtime);
 
-    for (const WaitEntry& e : dueNextFrame_) Resume(e);
-    dueNextFrame_.clear();
+    WakeAll(dueNextFrame_);
 
     pollBatch_.clear();
     pollBatch_.swap(polls_);
-    for (const PollEntry& e : pollBatch_) {
-        if (!Alive(e.wait.task)) continue;  // its awaiter died with the sequence: never touch it
-        if (e.frame >= frame || !e.poll->Ready()) polls_.push_back(e);
-        else Resume(e.wait);
+    {
+        Resuming scope(*this);
+        for (const PollEntry& e : pollBatch_) {
+            if (!Alive(e.wait.task)) continue;  // its awaiter died with the sequence: never touch it
+            if (e.frame >= frame || !e.poll->Ready()) polls_.push_back(e);
+            else Wake(e.wait);
+        }
     }
     pollBatch_.clear();
     RunDestroys(t.time);
 }
 
-void Scheduler::RunFixedStep() {
-    if (nextFixed_.empty()) return;
-    batch_.clear();
-    batch_.swap(nextFixed_);
-    for (const WaitEntry& e : batch_) Resume(e);
-    batch_.clear();
-}
-
-void Scheduler::RunEndOfFrame() {
-    if (endOfFrame_.empty()) return;
-    batch_.clear();
-    batch_.swap(endOfFrame_);
-    for (const WaitEntry& e : batch_) Resume(e);
-    batch_.clear();
-}
+void Scheduler::RunFixedStep() { WakeApart(nextFixed_); }
+void Scheduler::RunEndOfFrame() { WakeApart(endOfFrame_); }
 
 }  // namespace qx::platform

@@ -8,6 +8,7 @@
 #include "platform/core/Assert.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Sequence.h"
+#include "platform/scene/WaitList.h"
 
 namespace qx::platform {
 
@@ -29,13 +30,16 @@ public:
     // Every sequence the component owns.
     void StopAll(Component& owner);
     bool IsRunning(detail::TaskId id) const;
-    std::size_t runningCount() const { return states_.size() - free_.size(); }
+    // The scheduler whose sequence is running now (null outside every run): sequences find theirs
+    // here rather than keeping a pointer in each frame, so that a frame fits in a cache line.
+    static Scheduler* Running() { return running_; }
+    std::size_t runningCount() const { return states_.size() - free_.size() - pending_.size(); }
     // Called by a root sequence as it finishes.
     void MarkFinished(detail::TaskId id, std::coroutine_handle<> root);
 
     // Waits, registered by the awaitables of Sequence.h.
     void AddTimed(const detail::AwaitBase& wait, double seconds, bool realtime);
-    void AddNextFrame(const detail::AwaitBase& wait);
+    void AddNextFrame(detail::TaskId task, std::coroutine_handle<> handle) { nextFrame_.Push({task, handle}); }
     void AddEndOfFrame(const detail::AwaitBase& wait);
     void AddNextFixedStep(const detail::AwaitBase& wait);
     void AddPoll(PollAwaiter& wait);
@@ -52,8 +56,10 @@ public:
     void RunEndOfFrame();   // after rendering
 
 private:
-    // A sequence's slot, split hot and cold: resuming reads only the eight hot bytes.
-    enum SlotFlags : std::uint8_t { kAlive = 1, kRunning = 2, kStopRequested = 4, kFinished = 8 };
+    // A sequence's slot, split hot and cold: resuming reads only the eight hot bytes. The
+    // generation moves on as soon as the sequence is stopped or finishes, so that a wait entry is
+    // current exactly when its generation matches; the frame itself may outlive that (retired).
+    enum SlotFlags : std::uint8_t { kAlive = 1, kStopRequested = 2, kFinished = 4 };
     struct SlotState {
         std::uint32_t generation = 0;
         std::uint8_t flags = 0;
@@ -66,11 +72,8 @@ private:
     static constexpr std::uint32_t kNone = UINT32_MAX;
     void Unlink(std::uint32_t index);
 
-    // Sixteen bytes: thousands of these are walked every frame.
-    struct WaitEntry {
-        detail::TaskId task;
-        std::coroutine_handle<> handle;
-    };
+    using WaitEntry = detail::WaitEntry;
+    using WaitList = detail::WaitList;
     struct PollEntry {
         WaitEntry wait;
         PollAwaiter* poll;
@@ -99,8 +102,12 @@ private:
     };
 
     bool Alive(detail::TaskId id) const;
-    void Resume(const WaitEntry& entry);
+    void Wake(const WaitEntry& entry);
+    void Retire(std::uint32_t slot);
+    void FinishRetired();
     void Finish(std::uint32_t slot);
+    void WakeAll(WaitList& list);
+    void WakeApart(WaitList& list);
     void RunTimed(std::vector<TimedEntry>& heap, double now);
     void RunInvokes(double now);
     void RunDestroys(double now);
@@ -110,29 +117,50 @@ private:
     std::vector<SlotState> states_;
     std::vector<SlotData> data_;
     std::vector<std::uint32_t> free_;
+    // Frames are destroyed only while none is running: resumes under way (Start and the wake
+    // loops count themselves) and the stopped or finished slots that wait for them to return.
+    int resuming_ = 0;
+    std::vector<std::uint32_t> pending_;
+    inline static Scheduler* running_ = nullptr;
+    // Around Start's first resume and around each wake loop.
+    struct Resuming {
+        Scheduler& scheduler;
+        Scheduler* outer;
+        explicit Resuming(Scheduler& s) : scheduler(s), outer(running_) {
+            running_ = &s;
+            ++s.resuming_;
+        }
+        ~Resuming() {
+            --scheduler.resuming_;
+            running_ = outer;
+        }
+        Resuming(const Resuming&) = delete;
+        Resuming& operator=(const Resuming&) = delete;
+    };
+    // Counts of sequences stopped (their waits go stale) and of all stopped or finished: a wake
+    // loop whose list has seen no stop resumes without checking each entry.
+    std::uint64_t stops_ = 0, retirements_ = 0;
     std::uint64_t order_ = 0;
     std::vector<TimedEntry> gameTimed_, realTimed_;  // min-heaps on (due, order)
     std::vector<InvokeEntry> invokes_;
     std::vector<DestroyEntry> destroys_;
-    std::vector<WaitEntry> nextFrame_;     // registered during this frame
-    std::vector<WaitEntry> dueNextFrame_;  // registered before this frame began
-    std::vector<WaitEntry> endOfFrame_, nextFixed_;
+    WaitList nextFrame_;     // registered during this frame
+    WaitList dueNextFrame_;  // registered before this frame began
+    WaitList endOfFrame_, nextFixed_;
     std::vector<PollEntry> polls_, pollBatch_;
-    std::vector<WaitEntry> batch_;  // reused, so a steady frame allocates nothing
+    WaitList batch_;  // reused, so a steady frame allocates nothing
     std::vector<TimedEntry> timedBatch_;
     std::vector<InvokeEntry> invokeBatch_;
 };
 
-inline void Scheduler::AddNextFrame(const detail::AwaitBase& wait) { nextFrame_.push_back(MakeEntry(wait)); }
-
-// A wait outside a started sequence has no task; Resume ignores its entry.
 inline Scheduler::WaitEntry Scheduler::MakeEntry(const detail::AwaitBase& wait) const {
     return WaitEntry{wait.task(), wait.waiter()};
 }
 
-inline void NextFrame::Register() {
-    Scheduler* s = scheduler();
-    (s ? *s : detail::CurrentScheduler()).AddNextFrame(*this);
+inline void NextFrame::await_suspend(Sequence::Handle h) const {
+    Sequence::promise_type& p = h.promise();
+    if (Scheduler* s = Scheduler::Running()) [[likely]] s->AddNextFrame(p.task, h);
+    else detail::WaitOutsideSequence();
 }
 
 }  // namespace qx::platform

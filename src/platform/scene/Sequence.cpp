@@ -1,11 +1,14 @@
 #include "platform/scene/Sequence.h"
 
+#include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scheduler.h"
 
 namespace qx::platform {
 
-Scheduler& detail::CurrentScheduler() { return Engine::Current().scheduler(); }
+void detail::WaitOutsideSequence() {
+    Log::Error("a wait outside a started sequence was ignored: start sequences with StartSequence");
+}
 
 std::coroutine_handle<> Sequence::FinalAwaiter::await_suspend(Handle h) noexcept {
     // A child that waited hands control back to its parent; a root or an inline child returns
@@ -13,7 +16,7 @@ std::coroutine_handle<> Sequence::FinalAwaiter::await_suspend(Handle h) noexcept
     promise_type& p = h.promise();
     if (auto c = p.continuation) return c;
     // A root tells its scheduler, so that resuming never has to look at a finished frame.
-    if (p.scheduler) p.scheduler->MarkFinished(p.task, h);
+    if (Scheduler* s = Scheduler::Running()) s->MarkFinished(p.task, h);
     return std::noop_coroutine();
 }
 
@@ -27,16 +30,28 @@ bool SequenceHandle::running() const {
 }
 
 namespace {
-Scheduler& Of(const detail::AwaitBase& wait) {
-    Scheduler* s = wait.scheduler();
-    return s ? *s : detail::CurrentScheduler();
+// Waits happen only in a run, and every run is started by a scheduler.
+template <class Add>
+void InRun(Add add) {
+    if (Scheduler* s = Scheduler::Running()) add(*s);
+    else detail::WaitOutsideSequence();
 }
 }  // namespace
 
-void Wait::Register() { Of(*this).AddTimed(*this, seconds, false); }
-void WaitRealtime::Register() { Of(*this).AddTimed(*this, seconds, true); }
-void EndOfFrame::Register() { Of(*this).AddEndOfFrame(*this); }
-void NextFixedStep::Register() { Of(*this).AddNextFixedStep(*this); }
-void PollAwaiter::Register() { Of(*this).AddPoll(*this); }
+void Wait::Register() {
+    InRun([this](Scheduler& s) { s.AddTimed(*this, seconds, false); });
+}
+void WaitRealtime::Register() {
+    InRun([this](Scheduler& s) { s.AddTimed(*this, seconds, true); });
+}
+void EndOfFrame::Register() {
+    InRun([this](Scheduler& s) { s.AddEndOfFrame(*this); });
+}
+void NextFixedStep::Register() {
+    InRun([this](Scheduler& s) { s.AddNextFixedStep(*this); });
+}
+void PollAwaiter::Register() {
+    InRun([this](Scheduler& s) { s.AddPoll(*this); });
+}
 
 }  // namespace qx::platform

@@ -19,7 +19,8 @@ struct TaskId {
     std::uint32_t generation = 0;
     bool valid() const { return slot != UINT32_MAX; }
 };
-Scheduler& CurrentScheduler();
+// A wait in a coroutine that was never started: it is logged, and nothing will resume it.
+void WaitOutsideSequence();
 }  // namespace detail
 
 // A timed sequence: a coroutine that waits on the awaitables below (or on another Sequence, whose
@@ -39,7 +40,6 @@ public:
 
     struct promise_type {
         detail::TaskId task;
-        Scheduler* scheduler = nullptr;
         std::coroutine_handle<> continuation;
         std::exception_ptr error;
 
@@ -75,7 +75,6 @@ public:
     template <class P>
     bool await_suspend(std::coroutine_handle<P> parent) {
         handle_.promise().task = parent.promise().task;
-        handle_.promise().scheduler = parent.promise().scheduler;
         handle_.resume();
         if (handle_.done()) return false;
         handle_.promise().continuation = parent;
@@ -113,7 +112,6 @@ struct AwaitBase {
     void Capture(Sequence::Handle h) { promise = &h.promise(); }
     std::coroutine_handle<> waiter() const { return Sequence::Handle::from_promise(*promise); }
     TaskId task() const { return promise->task; }
-    Scheduler* scheduler() const { return promise->scheduler; }
 };
 }  // namespace detail
 
@@ -146,15 +144,10 @@ struct WaitRealtime : detail::AwaitBase {
 };
 
 // Resumes after the next frame's Update.
-struct NextFrame : detail::AwaitBase {
+struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    template <class P>
-    void await_suspend(std::coroutine_handle<P> h) {
-        Capture(h);
-        Register();
-    }
+    inline void await_suspend(Sequence::Handle h) const;  // in Scheduler.h: the hottest wait of all
     void await_resume() const noexcept {}
-    inline void Register();  // in Scheduler.h: the hottest wait of all
 };
 
 // Resumes at the end of this frame, after rendering and before destruction.

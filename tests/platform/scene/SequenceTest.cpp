@@ -63,6 +63,29 @@ struct Host : Component {
         Note("children done");
     }
     Sequence Immediate() { co_return; }
+    // Notes its name every frame; in its first round it stops the sequences named in `stops`.
+    std::vector<SequenceHandle> handles;
+    Sequence Round(std::string name, std::vector<int> stops) {
+        for (;;) {
+            co_await NextFrame();
+            Note(name);
+            for (int i : stops) handles[i].Stop();
+            stops.clear();
+        }
+    }
+    // Stops the sequence `index` when its frame is destroyed.
+    struct StopOnExit {
+        Host* host;
+        int index;
+        ~StopOnExit() { host->handles[index].Stop(); }
+    };
+    Sequence Guarded(std::string name, int index) {
+        StopOnExit guard{this, index};
+        for (;;) {
+            co_await NextFrame();
+            Note(name);
+        }
+    }
     Sequence EndOfFrameNote() {
         co_await EndOfFrame();
         Note("end of frame " + std::to_string(Time::frameCount()));
@@ -142,6 +165,36 @@ TEST(Sequences, StopEndsASequenceAndStoppingFromInsideEndsItAtItsNextWait) {
     host.StartSequence(host.StopsItself());
     world.Advance(1.0);
     EXPECT_EQ(host.log, (std::vector<std::string>{"before"}));
+    EXPECT_EQ(world.engine().scheduler().runningCount(), 0u);
+}
+
+// The waits of one frame are resumed in the order they began. A sequence stopped by one resumed
+// earlier in the same frame, or by the destruction of a frame stopped that way, never runs again.
+TEST(Sequences, StoppingOthersInTheSameFrameEndsThemBeforeTheirTurn) {
+    World world;
+    auto& host = world.Add<Host>();
+    host.handles.resize(5);
+    host.handles[0] = host.StartSequence(host.Round("a", {}));
+    host.handles[1] = host.StartSequence(host.Round("b", {0, 2, 3}));
+    host.handles[2] = host.StartSequence(host.Round("c", {}));
+    host.handles[3] = host.StartSequence(host.Guarded("d", 4));
+    host.handles[4] = host.StartSequence(host.Round("e", {}));
+    world.Frame();
+    world.Frame();
+    EXPECT_EQ(host.log, (std::vector<std::string>{"a", "b", "b"}));
+    EXPECT_EQ(world.engine().scheduler().runningCount(), 1u);
+    EXPECT_TRUE(host.handles[1].running());
+}
+
+// A sequence that ends on its own leaves nothing to skip: the others of its frame go on.
+TEST(Sequences, OneEndingMidFrameLeavesTheOthersRunning) {
+    World world;
+    auto& host = world.Add<Host>();
+    host.StartSequence(host.Frames(3));
+    host.StartSequence(host.Frames(1));
+    host.StartSequence(host.Frames(2));
+    world.Advance(0.2, 0.05);
+    EXPECT_EQ(host.log.size(), 6u);
     EXPECT_EQ(world.engine().scheduler().runningCount(), 0u);
 }
 
