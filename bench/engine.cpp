@@ -60,10 +60,9 @@ void PlainVirtualLoop(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kCount);
 }
 
+// Each sequence holds the counter's address itself, as each callback and each bare coroutine does.
 struct Waiter : Component {
-    std::uint64_t* sink;
-    explicit Waiter(std::uint64_t* s) : sink(s) {}
-    Sequence Loop() {
+    Sequence Loop(std::uint64_t* sink) {
         for (;;) {
             co_await NextFrame();
             ++*sink;
@@ -75,8 +74,8 @@ void DueSequences(benchmark::State& state) {
     Engine engine;
     std::uint64_t sink = 0;
     GameObject* host = GameObject::Create("Host");
-    auto& waiter = host->AddComponent<Waiter>(&sink);
-    for (int i = 0; i < kCount; ++i) waiter.StartSequence(waiter.Loop());
+    auto& waiter = host->AddComponent<Waiter>();
+    for (int i = 0; i < kCount; ++i) waiter.StartSequence(waiter.Loop(&sink));
     engine.Tick(1.0 / 60.0);
     for (auto _ : state) {
         engine.Tick(1.0 / 60.0);
