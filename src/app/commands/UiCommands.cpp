@@ -120,17 +120,30 @@ void Type(CommandContext& c) {
 
 void Key(CommandContext& c) {
     if (c.count() != 1 && !(c.count() == 3 && c.Arg(1) == "on")) c.Fail("key takes NAME [on BOARD]");
-    KeyCode key = KeyFromName(c.Arg(0));
+    // Held for this key only, in either order: "Shift+Left", "Ctrl+A", "Ctrl+Shift+End".
+    std::string_view name = c.Arg(0);
+    bool shift = false, control = false;
+    for (bool more = true; more;) {
+        more = false;
+        if (name.starts_with("Shift+")) {
+            shift = more = true;
+            name.remove_prefix(6);
+        } else if (name.starts_with("Ctrl+")) {
+            control = more = true;
+            name.remove_prefix(5);
+        }
+    }
+    KeyCode key = KeyFromName(name);
     if (key == KeyCode::None) c.Fail("unknown key " + c.Arg(0));
     if (c.count() == 1) {
-        UiDriver::PressKey(key);
+        UiDriver::PressKey(key, shift, control);
         return;
     }
     Target target = Board(c, "key", c.Arg(2));
     EventSystem* events = EventSystem::Current();
     GameObject* selected = events ? events->currentSelectedGameObject() : nullptr;
     if (!OnTarget(target, selected)) c.Fail("nothing on " + target.board + " has the keyboard");
-    events->SendKey(key);
+    events->SendKey(key, shift, control);
 }
 
 void Focus(CommandContext& c) {

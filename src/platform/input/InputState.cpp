@@ -59,6 +59,13 @@ void InputState::PushKey(KeyCode key, bool down, bool interfaceHandled) {
     keyboardQueue_.push_back(std::move(q));
 }
 
+// As the queue is worked through in order, a modifier pressed before the key counts even within
+// one frame.
+void InputState::TakeModifiers(KeyboardEvent& event) const {
+    event.shift = GetKey(KeyCode::LeftShift) || GetKey(KeyCode::RightShift);
+    event.control = GetKey(KeyCode::LeftControl) || GetKey(KeyCode::RightControl);
+}
+
 void InputState::PushText(std::string_view utf8) {
     if (utf8.empty()) return;
     QueuedKey q;
@@ -163,6 +170,7 @@ void InputState::ApplyKeyboard() {
             if (held_[k]) {
                 // Pressed while held: the key repeats (text editing wants it, GetKeyDown does not).
                 q.event.repeat = true;
+                TakeModifiers(q.event);
                 if (!q.interfaceHandled) keyboardEvents_.push_back(std::move(q.event));
                 continue;
             }
@@ -173,6 +181,7 @@ void InputState::ApplyKeyboard() {
                 continue;
             }
             held_[k] = down_[k] = changed[k] = true;
+            TakeModifiers(q.event);
             if (!q.interfaceHandled) keyboardEvents_.push_back(std::move(q.event));
         } else {
             if (!held_[k]) continue;

@@ -20,7 +20,9 @@ struct KeyboardEvent {
     Kind kind = Kind::KeyDown;
     KeyCode key = KeyCode::None;
     bool repeat = false;  // a held key repeating
-    std::string text;     // UTF-8, for Text
+    // Held as the key went down (KeyDown only): text editing selects with Shift, and Ctrl+A.
+    bool shift = false, control = false;
+    std::string text;  // UTF-8, for Text
 };
 
 // What the player does, frame by frame. A back end (the window, a script, a test) only pushes
@@ -130,6 +132,7 @@ private:
     void UpdateMouseTouch(double realtime);
     const NamedValue* FindNamed(const std::vector<NamedValue>& list, std::string_view name) const;
     NamedValue& Named(std::vector<NamedValue>& list, std::string_view name);
+    void TakeModifiers(KeyboardEvent& event) const;
 
     std::vector<QueuedKey> keyboardQueue_;
     std::vector<QueuedPointer> pointerQueue_;

@@ -326,10 +326,12 @@ bool EventSystem::Navigate(KeyCode key) {
     return true;
 }
 
-bool EventSystem::SendKey(KeyCode key) {
+bool EventSystem::SendKey(KeyCode key, bool shift, bool control) {
     KeyboardEvent e;
     e.kind = KeyboardEvent::Kind::KeyDown;
     e.key = key;
+    e.shift = shift;
+    e.control = control;
     return DeliverKeyboard(e);
 }
 

@@ -45,7 +45,7 @@ public:
 
     // Keyboard input straight to the selected object, outside the frame (the console); returns
     // whether the interface used it. Key presses that it does not use move the selection.
-    bool SendKey(KeyCode key);
+    bool SendKey(KeyCode key, bool shift = false, bool control = false);
     bool SendText(std::string_view text);
 
     // Scripted pointers (tests and the console), handled at once and exactly like touches: a

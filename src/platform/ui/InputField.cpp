@@ -54,7 +54,18 @@ void InputField::SetCharacterLimit(int limit) {
 }
 
 void InputField::SetCaretPosition(std::size_t position) {
-    caret_ = std::min(position, utf8::Length(text_));
+    caret_ = anchor_ = std::min(position, utf8::Length(text_));
+    UpdateLabel();
+}
+
+void InputField::SelectAll() {
+    anchor_ = 0;
+    caret_ = utf8::Length(text_);
+}
+
+void InputField::MoveCaret(std::size_t to, bool extend) {
+    caret_ = std::min(to, utf8::Length(text_));
+    if (!extend) anchor_ = caret_;
     UpdateLabel();
 }
 
@@ -113,6 +124,8 @@ void InputField::Set(std::string text, bool notify) {
     text_ = std::move(valid);
     caret_ = std::min(caret_, utf8::Length(text_));
     if (!focused_) caret_ = utf8::Length(text_);
+    anchor_ = std::min(anchor_, utf8::Length(text_));
+    if (!focused_) anchor_ = caret_;
     UpdateLabel();
     if (notify) onValueChanged.Raise(text_);
 }
@@ -131,11 +144,13 @@ void InputField::UpdateLabel() {
 
 bool InputField::Insert(std::string_view typed) {
     if (readOnly) return false;
-    std::size_t at = utf8::Offset(text_, caret_);
-    std::string before = text_.substr(0, at);
+    // What is typed takes the selected text's place: it is checked against the text without it.
+    const std::size_t from = std::min(anchor_, caret_), to = std::max(anchor_, caret_);
+    const std::size_t at = utf8::Offset(text_, from);
+    const std::string before = text_.substr(0, at);
     std::string inserted;
-    std::size_t count = utf8::Length(text_);
-    std::size_t position = caret_;
+    std::size_t count = utf8::Length(text_) - (to - from);
+    std::size_t position = from;
     for (std::size_t i = 0; i < typed.size();) {
         char32_t c = utf8::Next(typed, i), accepted;
         if (characterLimit_ > 0 && count >= static_cast<std::size_t>(characterLimit_)) break;
@@ -146,21 +161,36 @@ bool InputField::Insert(std::string_view typed) {
         ++position;
     }
     if (inserted.empty()) return false;
-    text_.insert(at, inserted);
-    caret_ = position;
+    text_.replace(at, utf8::Offset(text_, to) - at, inserted);
+    caret_ = anchor_ = position;
     UpdateLabel();
     onValueChanged.Raise(text_);
     return true;
 }
 
+bool InputField::EraseSelection() {
+    if (anchor_ == caret_) return false;
+    const std::size_t from = std::min(anchor_, caret_), to = std::max(anchor_, caret_);
+    const std::size_t at = utf8::Offset(text_, from);
+    text_.erase(at, utf8::Offset(text_, to) - at);
+    caret_ = anchor_ = from;
+    return true;
+}
+
 bool InputField::Erase(bool forward) {
     if (readOnly) return false;
+    if (EraseSelection()) {
+        UpdateLabel();
+        onValueChanged.Raise(text_);
+        return true;
+    }
     const std::size_t length = utf8::Length(text_);
     if (forward ? caret_ >= length : caret_ == 0) return false;
     std::size_t from = utf8::Offset(text_, forward ? caret_ : caret_ - 1);
     std::size_t to = utf8::Offset(text_, forward ? caret_ + 1 : caret_);
     text_.erase(from, to - from);
     if (!forward) --caret_;
+    anchor_ = caret_;
     UpdateLabel();
     onValueChanged.Raise(text_);
     return true;
@@ -171,7 +201,7 @@ void InputField::ActivateInputField() {
     focused_ = true;
     wasCanceled_ = false;
     originalText_ = text_;
-    caret_ = utf8::Length(text_);
+    caret_ = anchor_ = utf8::Length(text_);
     if (EventSystem* es = EventSystem::Current(); es && es->currentSelectedGameObject() != &gameObject()) {
         es->SetSelectedGameObject(&gameObject());
     }
@@ -181,6 +211,7 @@ void InputField::ActivateInputField() {
 void InputField::DeactivateInputField() {
     if (!focused_) return;
     focused_ = false;
+    anchor_ = caret_;
     UpdateLabel();
     onEndEdit.Raise(text_);
 }
@@ -190,7 +221,7 @@ void InputField::CancelEdit() {
     wasCanceled_ = true;
     if (text_ != originalText_) {
         text_ = originalText_;
-        caret_ = utf8::Length(text_);
+        caret_ = anchor_ = utf8::Length(text_);
         UpdateLabel();
         onValueChanged.Raise(text_);
     }
@@ -238,13 +269,19 @@ bool InputField::OnKeyboard(const KeyboardEvent& event) {
         return true;
     }
     const std::size_t length = utf8::Length(text_);
+    const bool shift = event.shift, control = event.control;
+    const std::size_t from = std::min(anchor_, caret_), to = std::max(anchor_, caret_);
     switch (event.key) {
         case KeyCode::Backspace: Erase(false); return true;
         case KeyCode::Delete: Erase(true); return true;
-        case KeyCode::Left: caret_ = caret_ > 0 ? caret_ - 1 : 0; UpdateLabel(); return true;
-        case KeyCode::Right: caret_ = std::min(caret_ + 1, length); UpdateLabel(); return true;
-        case KeyCode::Home: caret_ = 0; UpdateLabel(); return true;
-        case KeyCode::End: caret_ = length; UpdateLabel(); return true;
+        // Without Shift, a selection ends at its own edge on that side.
+        case KeyCode::Left: MoveCaret(shift || from == to ? (caret_ > 0 ? caret_ - 1 : 0) : from, shift); return true;
+        case KeyCode::Right: MoveCaret(shift || from == to ? caret_ + 1 : to, shift); return true;
+        case KeyCode::Home: MoveCaret(0, shift); return true;
+        case KeyCode::End: MoveCaret(length, shift); return true;
+        case KeyCode::A:
+            if (control) SelectAll();
+            return true;
         case KeyCode::Escape: CancelEdit(); return true;
         case KeyCode::Enter:
             if (lineType_ == LineType::MultiLineNewline) Insert("\n");

@@ -13,7 +13,8 @@ class Graphic;
 class Text;
 
 // A text the player types. Tapping it (or Enter while it is selected) starts an edit; typed
-// text goes in at the caret. An edit ends when the field loses the keyboard, on Enter (which
+// text goes in at the caret. Shift with the caret keys selects text, as does Ctrl+A; typing
+// replaces the selected text and Backspace or Delete removes it. An edit ends when the field loses the keyboard, on Enter (which
 // also submits, except in a multi-line field that takes new lines), or on cancel.
 //
 // Cancel is the platform's behaviour, which games work around (see the game's RestoreText): the
@@ -57,9 +58,13 @@ public:
 
     bool isFocused() const { return focused_; }
     bool wasCanceled() const { return wasCanceled_; }
-    // The caret, in characters from the start.
+    // The caret, in characters from the start. Setting it ends any text selection.
     std::size_t caretPosition() const { return caret_; }
     void SetCaretPosition(std::size_t position);
+    // The selected text runs from the anchor to the caret, either way round; none when they meet.
+    std::size_t selectionAnchor() const { return anchor_; }
+    bool HasSelectedText() const { return anchor_ != caret_; }
+    void SelectAll();
     // What the label shows: the text, or asterisks for passwords and PINs.
     std::string DisplayText() const;
 
@@ -83,6 +88,9 @@ private:
     bool Accept(char32_t c, const std::string& before, std::size_t position, char32_t& out) const;
     bool Insert(std::string_view typed);
     bool Erase(bool forward);
+    // Removes the selected text, without notice; false when none was selected.
+    bool EraseSelection();
+    void MoveCaret(std::size_t to, bool extend);
     void Submit();
     void UpdateLabel();
 
@@ -94,6 +102,7 @@ private:
     LineType lineType_ = LineType::SingleLine;
     int characterLimit_ = 0;
     std::size_t caret_ = 0;
+    std::size_t anchor_ = 0;
     bool focused_ = false;
     bool wasCanceled_ = false;
 };

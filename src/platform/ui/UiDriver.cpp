@@ -301,9 +301,9 @@ void UiDriver::Type(InputField& field, std::string_view text) {
     }
 }
 
-bool UiDriver::PressKey(KeyCode key) {
+bool UiDriver::PressKey(KeyCode key, bool shift, bool control) {
     EventSystem* es = EventSystem::Current();
-    bool used = es && es->SendKey(key);
+    bool used = es && es->SendKey(key, shift, control);
     if (!used) Input::state().PressKey(key, true);
     return used;
 }

@@ -55,8 +55,8 @@ public:
     static void Type(InputField& field, std::string_view text);
     static void Focus(InputField& field);
     // A key press and release: to the interface at once, then (when the interface did not use
-    // it) to the game in the next frame.
-    static bool PressKey(KeyCode key);
+    // it) to the game in the next frame. The modifiers count for the interface only.
+    static bool PressKey(KeyCode key, bool shift = false, bool control = false);
 
     // The visible middle of an element in world space on its canvas's plane; false when none shows.
     static bool VisibleCenter(GameObject& element, Canvas*& canvas, Vector3& world);

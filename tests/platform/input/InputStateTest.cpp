@@ -83,6 +83,28 @@ TEST(InputState, KeysChangeOncePerFrameAndKeepTheirOrderWithText) {
     EXPECT_EQ(Events(in), (std::vector<std::string>{"[Backspace]"}));
 }
 
+// A key's event tells which modifiers were held as it went down, counting one pressed just
+// before it in the same frame.
+TEST(InputState, KeyEventsCarryTheModifiersHeldAsTheyWentDown) {
+    InputState in;
+    in.PushKey(KeyCode::RightShift, true);
+    in.PushKey(KeyCode::Left, true);
+    in.BeginFrame(0);
+    ASSERT_EQ(in.keyboardEvents().size(), 2u);
+    EXPECT_EQ(in.keyboardEvents()[1].key, KeyCode::Left);
+    EXPECT_TRUE(in.keyboardEvents()[1].shift);
+    EXPECT_FALSE(in.keyboardEvents()[1].control);
+    in.PushKey(KeyCode::Left, false);
+    in.PushKey(KeyCode::RightShift, false);
+    in.PushKey(KeyCode::LeftControl, true);
+    in.BeginFrame(0.1);
+    in.PushKey(KeyCode::A, true);
+    in.BeginFrame(0.2);
+    ASSERT_EQ(in.keyboardEvents().size(), 1u);
+    EXPECT_FALSE(in.keyboardEvents()[0].shift);
+    EXPECT_TRUE(in.keyboardEvents()[0].control);
+}
+
 TEST(InputState, CancelButtonAxesAndNamedButtons) {
     InputState in;
     in.PressKey(KeyCode::Escape);

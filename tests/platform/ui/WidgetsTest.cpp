@@ -203,6 +203,45 @@ TEST(InputFields, CancelPutsTheOldTextBackAsOneMoreChangeThenEndsTheEdit) {
     EXPECT_EQ(rig.log, (std::vector<std::string>{"change:olde", "change:older", "change:old", "end:old"}));
 }
 
+// Shift held while the caret moves selects; what is typed then takes the selection's place, in
+// one change, and still keeps to the character limit.
+TEST(InputFields, ShiftSelectsAndTypingOrErasingReplacesTheSelection) {
+    FieldRig rig;  // outlives the world, whose teardown ends the edit
+    UiWorld world;
+    Canvas& canvas = world.MakeCanvas();
+    InputField& field = MakeField(canvas, rig);
+    UiDriver::Type(field, "hello world");
+    for (int i = 0; i < 5; ++i) UiDriver::PressKey(KeyCode::Left, true);
+    EXPECT_TRUE(field.HasSelectedText());
+    EXPECT_EQ(field.selectionAnchor(), 11u);
+    EXPECT_EQ(field.caretPosition(), 6u);
+    rig.log.clear();
+    UiDriver::Type(field, "you");
+    EXPECT_EQ(field.text(), "hello you");
+    EXPECT_FALSE(field.HasSelectedText());
+    EXPECT_EQ(rig.log, (std::vector<std::string>{"change:hello y", "change:hello yo", "change:hello you"}));
+
+    // Without Shift, a selection collapses to its edge; Ctrl+A selects everything, Backspace
+    // takes it away.
+    UiDriver::PressKey(KeyCode::Home, true);
+    UiDriver::PressKey(KeyCode::Right);
+    EXPECT_EQ(field.caretPosition(), 9u);
+    EXPECT_FALSE(field.HasSelectedText());
+    UiDriver::PressKey(KeyCode::A, false, true);
+    rig.log.clear();
+    UiDriver::PressKey(KeyCode::Backspace);
+    EXPECT_EQ(field.text(), "");
+    EXPECT_EQ(rig.log, (std::vector<std::string>{"change:"}));
+
+    field.SetCharacterLimit(5);
+    UiDriver::Type(field, "abcde");
+    UiDriver::PressKey(KeyCode::Left);
+    UiDriver::PressKey(KeyCode::Left, true);
+    UiDriver::PressKey(KeyCode::Left, true);
+    UiDriver::Type(field, "XYZ");
+    EXPECT_EQ(field.text(), "abXYe") << "the selected two make room for two";
+}
+
 TEST(InputFields, ContentTypesAndTheCharacterLimitKeepTheText) {
     struct Case {
         InputField::ContentType type;

@@ -114,6 +114,34 @@ TEST_F(Caret, WithNothingTypedItSitsWhereTheFirstCharacterWouldGo) {
     EXPECT_FLOAT_EQ(At(0).center().x, rect.xMax());
 }
 
+TEST_F(Caret, TheSelectionIsHighlightedLineByLineAFullLineTall) {
+    field_->SetLineType(InputField::LineType::MultiLineNewline);
+    field_->SetText("ab\n\ncd");
+    field_->ActivateInputField();
+    const Rect rect = label_->rectTransform().rect();
+    const float lineHeight = TextMetrics::measurer().LineHeight(10);
+    std::vector<Rect> rects;
+    detail::SelectionRects(*field_, *label_, rects);
+    EXPECT_TRUE(rects.empty()) << "nothing selected";
+
+    // From after the "a" to the end: the rest of line one, a sliver for the empty line, all of "cd".
+    field_->SetCaretPosition(1);
+    KeyboardEvent right;
+    right.key = KeyCode::Right;
+    right.shift = true;
+    for (int i = 0; i < 5; ++i) field_->OnKeyboard(right);
+    detail::SelectionRects(*field_, *label_, rects);
+    ASSERT_EQ(rects.size(), 3u);
+    EXPECT_FLOAT_EQ(rects[0].xMin(), rect.xMin() + Advance('a'));
+    EXPECT_FLOAT_EQ(rects[0].xMax(), rect.xMin() + Advance('a') + Advance('b'));
+    EXPECT_NEAR(rects[0].yMax(), At(0).yMax(), lineHeight * 0.1f);
+    EXPECT_FLOAT_EQ(rects[0].height, lineHeight);
+    EXPECT_FLOAT_EQ(rects[1].xMin(), rect.xMin());
+    EXPECT_GT(rects[1].width, 0);
+    EXPECT_NEAR(rects[1].yMax(), rects[0].yMax() - lineHeight, 1e-3f);
+    EXPECT_FLOAT_EQ(rects[2].xMax(), rect.xMin() + Advance('c') + Advance('d'));
+}
+
 TEST(CaretBlink, ShowsHalfASecondThenHidesHalfASecond) {
     EXPECT_TRUE(detail::CaretShows(0.0));
     EXPECT_TRUE(detail::CaretShows(0.49));

@@ -27,6 +27,16 @@ namespace {
 
 // Pixels of a caret's width on a screen canvas.
 constexpr float kCaretPixels = 2.0f;
+// Behind selected text: a mid blue, half seen through, so that light letters on dark fields and
+// dark letters on light ones both stay readable.
+const Color kSelectionColor{0.25f, 0.5f, 0.95f, 0.55f};
+
+// A plain rectangle, for the caret and the selection.
+detail::UiQuad RectQuad(const Rect& r) {
+    return {{{r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}},
+            {{0, 0}, {0, 1}, {1, 1}, {1, 0}}};
+}
+
 // World-space text is rasterised at scales on this ladder (steps of a quarter octave), so a
 // moving camera does not fill the atlas with every size in between.
 constexpr float kScaleSteps = 4.0f;
@@ -82,6 +92,7 @@ UiRenderPass::UiRenderPass(Engine& engine, FontCollection& fonts, GlyphAtlas& at
     items_.reserve(1024);
     quads_.reserve(256);
     runColors_.reserve(16);
+    selection_.reserve(8);
     focused_.reserve(4);
 }
 
@@ -221,8 +232,10 @@ void UiRenderPass::DrawCanvas(Canvas& canvas, const View& view, Batch2D& batch) 
         if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
             DrawImage(item, *image, batch);
         } else if (const auto* text = dynamic_cast<const Text*>(item.graphic)) {
+            InputField* field = FocusedFieldOf(*text);
+            if (field) DrawSelection(item, *field, *text, batch);
             DrawText(item, *text, view, batch);
-            if (InputField* field = FocusedFieldOf(*text)) DrawCaret(item, *field, *text, view, batch);
+            if (field) DrawCaret(item, *field, *text, view, batch);
         }
     }
     if (clipping) batch.PopClipRect();
@@ -293,9 +306,15 @@ void UiRenderPass::DrawCaret(const UiDrawItem& item, const InputField& field, co
         r.x = moved.x;
         r.y = moved.y;
     }
-    const detail::UiQuad q{{{r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}},
-                           {{0, 0}, {0, 1}, {1, 1}, {1, 0}}};
-    Emit(q, item.localToCanvas, item.color, nullptr, batch);
+    Emit(RectQuad(r), item.localToCanvas, item.color, nullptr, batch);
+}
+
+void UiRenderPass::DrawSelection(const UiDrawItem& item, const InputField& field, const Text& text, Batch2D& batch) {
+    detail::SelectionRects(field, text, selection_);
+    const Color color{kSelectionColor.r, kSelectionColor.g, kSelectionColor.b, kSelectionColor.a * item.color.a};
+    for (const Rect& r : selection_) {
+        Emit(RectQuad(r), item.localToCanvas, color, nullptr, batch);
+    }
 }
 
 InputField* UiRenderPass::FocusedFieldOf(const Text& text) const {

@@ -72,6 +72,7 @@ private:
     void DrawImage(const UiDrawItem& item, const Image& image, Batch2D& batch);
     void DrawText(const UiDrawItem& item, const Text& text, const View& view, Batch2D& batch);
     void DrawCaret(const UiDrawItem& item, const InputField& field, const Text& text, const View& view, Batch2D& batch);
+    void DrawSelection(const UiDrawItem& item, const InputField& field, const Text& text, Batch2D& batch);
     float PixelsPerUnit(const UiDrawItem& item, const View& view) const;
     void Emit(const detail::UiQuad& quad, const Matrix4& localToCanvas, const Color& color, const Texture* texture, Batch2D& batch);
     InputField* FocusedFieldOf(const Text& text) const;
@@ -85,6 +86,7 @@ private:
     std::vector<UiDrawItem> items_;
     std::vector<detail::UiQuad> quads_;
     std::vector<Color> runColors_;
+    std::vector<Rect> selection_;
     std::vector<InputField*> focused_;
     detail::TextGlyphs glyphs_;
     detail::AtlasTextures atlasTextures_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/ui/Rect.h"
 
 namespace qx::platform {
@@ -13,6 +15,11 @@ namespace qx::platform::detail {
 // wide at the caret's character, as tall as a line of the label's size. Measured with the same
 // text measure as the label's layout, so it sits between the characters the layout placed.
 Rect CaretRect(const InputField& field, const Text& label, float width);
+
+// The highlight behind the field's selected text: one rectangle per line it covers, a full line
+// tall. A line feed inside the selection shows as a sliver at its line's end. Empty when nothing
+// is selected.
+void SelectionRects(const InputField& field, const Text& label, std::vector<Rect>& out);
 
 // Seconds the caret shows, then hides, in unscaled time.
 inline constexpr double kCaretBlinkSeconds = 0.5;
