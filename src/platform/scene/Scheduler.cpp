@@ -52,9 +52,9 @@ detail::TaskId Scheduler::Start(Sequence::Handle root, Component* owner) {
     }
     {
         Resuming scope(*this);
+        runningSlot_ = index;
         root.resume();
     }
-    if (resuming_ == 0 && !pending_.empty()) FinishRetired();
     return id;
 }
 
@@ -71,21 +71,26 @@ void Scheduler::MarkFinished(detail::TaskId id, std::coroutine_handle<> root) {
     // A child run inline finishes without a continuation too: only the root counts.
     if (!Alive(id) || data_[id.slot].root != root) return;
     states_[id.slot].flags |= kFinished;
-    Retire(id.slot);
+    Retire(id.slot, true);
 }
 
 void Scheduler::Stop(detail::TaskId id) {
     if (!Alive(id)) return;
     states_[id.slot].flags |= kStopRequested;
     ++stops_;
-    Retire(id.slot);
+    Retire(id.slot, Running(id.slot));
 }
 
-void Scheduler::Retire(std::uint32_t index) {
+bool Scheduler::Running(std::uint32_t slot) const {
+    return resuming_ > 0 && (slot == runningSlot_ || std::find(outerSlots_.begin(), outerSlots_.end(), slot) != outerSlots_.end());
+}
+
+void Scheduler::Retire(std::uint32_t index, bool running) {
     ++states_[index].generation;  // none of its waits is current any more
     ++retirements_;
-    // A sequence stopped from inside itself, or from one it started, ends once its run returns.
-    if (resuming_ > 0) pending_.push_back(index);
+    // A running frame (stopped from inside itself or from one it started, or finishing) ends once
+    // its run returns; any other at once, while what it refers to is certainly still there.
+    if (running) pending_.push_back(index);
     else Finish(index);
 }
 
@@ -123,6 +128,7 @@ void Scheduler::StopAll(Component& owner) {
 inline void Scheduler::Wake(const WaitEntry& entry) {
     // Every entry comes from a started sequence, whose slot stays in the list.
     if (states_[entry.task.slot].generation != entry.task.generation) return;
+    runningSlot_ = entry.task.slot;
     entry.handle.resume();
     if (!pending_.empty() && resuming_ == 1) [[unlikely]] FinishRetired();
 }
@@ -137,12 +143,16 @@ void Scheduler::WakeAll(WaitList& list) {
     if (stops == stops_) {
         // No sequence was stopped since these waits began, so each is current; checking each
         // before its resume would cost as much again as the resume.
-        for (std::uint64_t seen = retirements_; e != end;) {
-            (e++)->handle.resume();
+        for (std::uint64_t seen = retirements_; e != end; ++e) {
+            runningSlot_ = e->task.slot;
+            e->handle.resume();
             if (retirements_ != seen) [[unlikely]] {
                 seen = retirements_;
                 if (resuming_ == 1 && !pending_.empty()) FinishRetired();
-                if (stops_ != stops) break;
+                if (stops_ != stops) {
+                    ++e;
+                    break;
+                }
             }
         }
     }

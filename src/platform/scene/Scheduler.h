@@ -103,7 +103,8 @@ private:
 
     bool Alive(detail::TaskId id) const;
     void Wake(const WaitEntry& entry);
-    void Retire(std::uint32_t slot);
+    void Retire(std::uint32_t slot, bool running);
+    bool Running(std::uint32_t slot) const;
     void FinishRetired();
     void Finish(std::uint32_t slot);
     void WakeAll(WaitList& list);
@@ -117,22 +118,31 @@ private:
     std::vector<SlotState> states_;
     std::vector<SlotData> data_;
     std::vector<std::uint32_t> free_;
-    // Frames are destroyed only while none is running: resumes under way (Start and the wake
-    // loops count themselves) and the stopped or finished slots that wait for them to return.
+    // A frame is never destroyed while it runs: a sequence stopped during its own run (or during
+    // the run of one it started), and one that finishes, waits in pending_ until the run returns.
+    // resuming_ counts the resumes under way (Start and the wake loops count themselves);
+    // runningSlot_ is the innermost one's slot, outerSlots_ those around it.
     int resuming_ = 0;
     std::vector<std::uint32_t> pending_;
+    std::uint32_t runningSlot_ = kNone;
+    std::vector<std::uint32_t> outerSlots_;
     inline static Scheduler* running_ = nullptr;
     // Around Start's first resume and around each wake loop.
     struct Resuming {
         Scheduler& scheduler;
         Scheduler* outer;
-        explicit Resuming(Scheduler& s) : scheduler(s), outer(running_) {
+        std::uint32_t outerSlot;
+        explicit Resuming(Scheduler& s) : scheduler(s), outer(running_), outerSlot(s.runningSlot_) {
             running_ = &s;
             ++s.resuming_;
+            if (outerSlot != kNone) s.outerSlots_.push_back(outerSlot);
         }
         ~Resuming() {
+            if (outerSlot != kNone) scheduler.outerSlots_.pop_back();
+            scheduler.runningSlot_ = outerSlot;
             --scheduler.resuming_;
             running_ = outer;
+            if (scheduler.resuming_ == 0 && !scheduler.pending_.empty()) scheduler.FinishRetired();
         }
         Resuming(const Resuming&) = delete;
         Resuming& operator=(const Resuming&) = delete;

@@ -92,6 +92,29 @@ struct Host : Component {
     }
 };
 
+// Notes, as its frame is destroyed, whether the component that started it still exists.
+struct Witness : Component {
+    bool* exists = nullptr;
+    std::vector<std::string>* log = nullptr;
+    ~Witness() override { *exists = false; }
+    struct Guard {
+        Witness* owner;
+        ~Guard() { owner->log->push_back(*owner->exists ? "ended with its owner there" : "ended after its owner"); }
+    };
+    Sequence Watch() {
+        Guard guard{this};
+        for (;;) co_await NextFrame();
+    }
+};
+
+struct Destroyer : Component {
+    Sequence DestroyNextFrame(GameObject* target) {
+        co_await NextFrame();
+        DestroyImmediate(target);
+        co_await NextFrame();
+    }
+};
+
 }  // namespace
 
 TEST(Sequences, WaitsInGameTimeAndNeverResumesInTheSameFrame) {
@@ -184,6 +207,23 @@ TEST(Sequences, StoppingOthersInTheSameFrameEndsThemBeforeTheirTurn) {
     EXPECT_EQ(host.log, (std::vector<std::string>{"a", "b", "b"}));
     EXPECT_EQ(world.engine().scheduler().runningCount(), 1u);
     EXPECT_TRUE(host.handles[1].running());
+}
+
+// Destroyed at once by another sequence's run, a component's sequences end before it is gone.
+TEST(Sequences, AComponentDestroyedDuringAnotherRunEndsItsSequencesFirst) {
+    World world;
+    std::vector<std::string> log;
+    bool exists = true;
+    auto& destroyer = world.Add<Destroyer>();
+    auto& witness = world.Add<Witness>();
+    witness.exists = &exists;
+    witness.log = &log;
+    destroyer.StartSequence(destroyer.DestroyNextFrame(&witness.gameObject()));
+    witness.StartSequence(witness.Watch());
+    world.Advance(0.1);
+    EXPECT_FALSE(exists);
+    EXPECT_EQ(log, (std::vector<std::string>{"ended with its owner there"}));
+    EXPECT_EQ(world.engine().scheduler().runningCount(), 0u);
 }
 
 // A sequence that ends on its own leaves nothing to skip: the others of its frame go on.
