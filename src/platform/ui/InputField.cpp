@@ -63,6 +63,24 @@ void InputField::SelectAll() {
     caret_ = utf8::Length(text_);
 }
 
+std::size_t InputField::WordEdge(bool forward) const {
+    const std::size_t length = utf8::Length(text_);
+    if (contentType_ == ContentType::Password || contentType_ == ContentType::Pin) return forward ? length : 0;
+    std::u32string chars;
+    chars.reserve(length);
+    for (std::size_t i = 0; i < text_.size();) chars.push_back(utf8::Next(text_, i));
+    auto blank = [&](std::size_t i) { return chars[i] == ' ' || chars[i] == '\n' || chars[i] == '\t'; };
+    std::size_t at = caret_;
+    if (forward) {
+        while (at < length && blank(at)) ++at;
+        while (at < length && !blank(at)) ++at;
+    } else {
+        while (at > 0 && blank(at - 1)) --at;
+        while (at > 0 && !blank(at - 1)) --at;
+    }
+    return at;
+}
+
 void InputField::MoveCaret(std::size_t to, bool extend) {
     caret_ = std::min(to, utf8::Length(text_));
     if (!extend) anchor_ = caret_;
@@ -275,8 +293,14 @@ bool InputField::OnKeyboard(const KeyboardEvent& event) {
         case KeyCode::Backspace: Erase(false); return true;
         case KeyCode::Delete: Erase(true); return true;
         // Without Shift, a selection ends at its own edge on that side.
-        case KeyCode::Left: MoveCaret(shift || from == to ? (caret_ > 0 ? caret_ - 1 : 0) : from, shift); return true;
-        case KeyCode::Right: MoveCaret(shift || from == to ? caret_ + 1 : to, shift); return true;
+        case KeyCode::Left:
+            if (control) MoveCaret(WordEdge(false), shift);
+            else MoveCaret(shift || from == to ? (caret_ > 0 ? caret_ - 1 : 0) : from, shift);
+            return true;
+        case KeyCode::Right:
+            if (control) MoveCaret(WordEdge(true), shift);
+            else MoveCaret(shift || from == to ? caret_ + 1 : to, shift);
+            return true;
         case KeyCode::Home: MoveCaret(0, shift); return true;
         case KeyCode::End: MoveCaret(length, shift); return true;
         case KeyCode::A:

@@ -233,6 +233,23 @@ TEST(InputFields, ShiftSelectsAndTypingOrErasingReplacesTheSelection) {
     EXPECT_EQ(field.text(), "");
     EXPECT_EQ(rig.log, (std::vector<std::string>{"change:"}));
 
+    // Ctrl moves by words: to the start of this or the previous one, to the end of this or the next.
+    UiDriver::Type(field, "one two  three");
+    UiDriver::PressKey(KeyCode::Left, false, true);
+    EXPECT_EQ(field.caretPosition(), 9u);
+    UiDriver::PressKey(KeyCode::Left, true, true);
+    EXPECT_EQ(field.caretPosition(), 4u);
+    EXPECT_EQ(field.selectionAnchor(), 9u);
+    UiDriver::PressKey(KeyCode::Home);
+    UiDriver::PressKey(KeyCode::Right, false, true);
+    EXPECT_EQ(field.caretPosition(), 3u);
+    field.SetContentType(InputField::ContentType::Password);
+    UiDriver::PressKey(KeyCode::Right, false, true);
+    EXPECT_EQ(field.caretPosition(), 14u) << "a hidden text shows no words";
+    field.SetContentType(InputField::ContentType::Standard);
+    UiDriver::PressKey(KeyCode::A, false, true);
+    UiDriver::PressKey(KeyCode::Delete);
+
     field.SetCharacterLimit(5);
     UiDriver::Type(field, "abcde");
     UiDriver::PressKey(KeyCode::Left);
