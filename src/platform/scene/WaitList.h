@@ -31,8 +31,8 @@ public:
     WaitList& operator=(const WaitList&) = delete;
     ~WaitList() { std::free(begin_); }
 
-    void Push(const WaitEntry& entry) {
-        if (end_ == capacity_) [[unlikely]] Grow();
+    void Push(WaitEntry entry) {
+        if (end_ == capacity_) [[unlikely]] return GrowAndPush(entry);
         *end_++ = entry;
     }
     void Append(const WaitList& other) {
@@ -56,7 +56,12 @@ public:
     const WaitEntry* end() const { return end_; }
 
 private:
-    [[gnu::noinline]] void Grow() {
+    // Nothing is left to do after it, so that the caller keeps nothing across the call.
+    [[gnu::noinline]] void GrowAndPush(WaitEntry entry) {
+        Grow();
+        *end_++ = entry;
+    }
+    void Grow() {
         std::size_t size = this->size();
         std::size_t capacity = capacity_ == begin_ ? 64 : 2 * static_cast<std::size_t>(capacity_ - begin_);
         auto* grown = static_cast<WaitEntry*>(std::malloc(capacity * sizeof(WaitEntry)));
