@@ -6,6 +6,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Utf8.h"
+#include "platform/window/Clipboard.h"
 
 namespace qx::platform {
 namespace {
@@ -167,14 +168,16 @@ bool InputField::Insert(std::string_view typed) {
     const std::size_t at = utf8::Offset(text_, from);
     const std::string before = text_.substr(0, at);
     std::string inserted;
+    // What comes before each character: grown as it goes, so that a long paste stays linear.
+    std::string context = before;
     std::size_t count = utf8::Length(text_) - (to - from);
     std::size_t position = from;
     for (std::size_t i = 0; i < typed.size();) {
         char32_t c = utf8::Next(typed, i), accepted;
         if (characterLimit_ > 0 && count >= static_cast<std::size_t>(characterLimit_)) break;
-        std::string context = before + inserted;
         if (!Accept(c, context, position, accepted)) continue;
         utf8::Append(inserted, accepted);
+        utf8::Append(context, accepted);
         ++count;
         ++position;
     }
@@ -184,6 +187,12 @@ bool InputField::Insert(std::string_view typed) {
     UpdateLabel();
     onValueChanged.Raise(text_);
     return true;
+}
+
+std::string InputField::SelectedText() const {
+    const std::size_t from = std::min(anchor_, caret_), to = std::max(anchor_, caret_);
+    const std::size_t at = utf8::Offset(text_, from);
+    return text_.substr(at, utf8::Offset(text_, to) - at);
 }
 
 bool InputField::EraseSelection() {
@@ -305,6 +314,18 @@ bool InputField::OnKeyboard(const KeyboardEvent& event) {
         case KeyCode::End: MoveCaret(length, shift); return true;
         case KeyCode::A:
             if (control) SelectAll();
+            return true;
+        case KeyCode::C:
+            if (control && from != to && !Hidden()) Clipboard::SetText(SelectedText());
+            return true;
+        case KeyCode::X:
+            if (control && from != to && !Hidden() && !readOnly) {
+                Clipboard::SetText(SelectedText());
+                Erase(false);
+            }
+            return true;
+        case KeyCode::V:
+            if (control) Insert(Clipboard::GetText());
             return true;
         case KeyCode::Escape: CancelEdit(); return true;
         case KeyCode::Enter:

@@ -15,7 +15,8 @@ class Text;
 // A text the player types. Tapping it (or Enter while it is selected) starts an edit; typed
 // text goes in at the caret. Shift with the caret keys selects text, as does Ctrl+A; typing
 // replaces the selected text and Backspace or Delete removes it. Ctrl with Left or Right moves
-// by words. An edit ends when the field loses the keyboard, on Enter (which
+// by words. Ctrl+C and Ctrl+X copy and cut the selection (never from a hidden text: a password
+// stays off the clipboard), Ctrl+V pastes, kept to the field's rules like typing. An edit ends when the field loses the keyboard, on Enter (which
 // also submits, except in a multi-line field that takes new lines), or on cancel.
 //
 // Cancel is the platform's behaviour, which games work around (see the game's RestoreText): the
@@ -91,6 +92,8 @@ private:
     bool Erase(bool forward);
     // Removes the selected text, without notice; false when none was selected.
     bool EraseSelection();
+    bool Hidden() const { return contentType_ == ContentType::Password || contentType_ == ContentType::Pin; }
+    std::string SelectedText() const;
     void MoveCaret(std::size_t to, bool extend);
     // Where Ctrl with Left or Right takes the caret: the start of this or the previous word, or
     // the end of this or the next one. A hidden text has no words to show: its ends.

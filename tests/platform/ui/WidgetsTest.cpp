@@ -9,6 +9,7 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/ui/UiFixture.h"
+#include "platform/window/Clipboard.h"
 
 using namespace qx::platform;
 using qx::test::UiWorld;
@@ -257,6 +258,43 @@ TEST(InputFields, ShiftSelectsAndTypingOrErasingReplacesTheSelection) {
     UiDriver::PressKey(KeyCode::Left, true);
     UiDriver::Type(field, "XYZ");
     EXPECT_EQ(field.text(), "abXYe") << "the selected two make room for two";
+}
+
+// Without a window the clipboard is the process's own, so this runs headless.
+TEST(InputFields, CopyCutAndPasteGoThroughTheClipboardButAPasswordNeverDoes) {
+    FieldRig rig;  // outlives the world, whose teardown ends the edit
+    UiWorld world;
+    Canvas& canvas = world.MakeCanvas();
+    InputField& field = MakeField(canvas, rig);
+    UiDriver::Type(field, "one two");
+    UiDriver::PressKey(KeyCode::Left, true, true);
+    UiDriver::PressKey(KeyCode::C, false, true);
+    EXPECT_EQ(Clipboard::GetText(), "two");
+    UiDriver::PressKey(KeyCode::Home);
+    UiDriver::PressKey(KeyCode::V, false, true);
+    EXPECT_EQ(field.text(), "twoone two");
+    UiDriver::PressKey(KeyCode::A, false, true);
+    UiDriver::PressKey(KeyCode::X, false, true);
+    EXPECT_EQ(field.text(), "");
+    EXPECT_EQ(Clipboard::GetText(), "twoone two");
+
+    // Pasted like typed: a single line drops the line feeds, a number field keeps its digits.
+    Clipboard::SetText("1\n2a3");
+    UiDriver::PressKey(KeyCode::V, false, true);
+    EXPECT_EQ(field.text(), "12a3");
+    field.SetContentType(InputField::ContentType::IntegerNumber);
+    UiDriver::PressKey(KeyCode::A, false, true);
+    Clipboard::SetText("-4x5");
+    UiDriver::PressKey(KeyCode::V, false, true);
+    EXPECT_EQ(field.text(), "-45");
+
+    field.SetContentType(InputField::ContentType::Password);
+    field.SetText("secret");
+    UiDriver::PressKey(KeyCode::A, false, true);
+    UiDriver::PressKey(KeyCode::C, false, true);
+    UiDriver::PressKey(KeyCode::X, false, true);
+    EXPECT_EQ(Clipboard::GetText(), "-4x5");
+    EXPECT_EQ(field.text(), "secret");
 }
 
 TEST(InputFields, ContentTypesAndTheCharacterLimitKeepTheText) {
