@@ -78,10 +78,25 @@ void Scheduler::Stop(detail::TaskId id) {
     if (!Alive(id)) return;
     states_[id.slot].flags |= kStopRequested;
     ++stops_;
-    Retire(id.slot, Running(id.slot));
+    Retire(id.slot, OnRunStack(id.slot));
 }
 
-bool Scheduler::Running(std::uint32_t slot) const {
+Scheduler::Resuming::Resuming(Scheduler& s) : scheduler(s), outer(running_), outerSlot(s.runningSlot_) {
+    running_ = &s;
+    ++s.resuming_;
+    if (outerSlot != kNone) s.outerSlots_.push_back(outerSlot);
+}
+
+Scheduler::Resuming::~Resuming() {
+    if (outerSlot != kNone) scheduler.outerSlots_.pop_back();
+    scheduler.runningSlot_ = outerSlot;
+    --scheduler.resuming_;
+    running_ = outer;
+    // Back outside every run: what was retired during it can go now.
+    if (scheduler.resuming_ == 0 && !scheduler.pending_.empty()) scheduler.FinishRetired();
+}
+
+bool Scheduler::OnRunStack(std::uint32_t slot) const {
     return resuming_ > 0 && (slot == runningSlot_ || std::find(outerSlots_.begin(), outerSlots_.end(), slot) != outerSlots_.end());
 }
 

@@ -104,7 +104,7 @@ private:
     bool Alive(detail::TaskId id) const;
     void Wake(const WaitEntry& entry);
     void Retire(std::uint32_t slot, bool running);
-    bool Running(std::uint32_t slot) const;
+    bool OnRunStack(std::uint32_t slot) const;
     void FinishRetired();
     void Finish(std::uint32_t slot);
     void WakeAll(WaitList& list);
@@ -132,18 +132,8 @@ private:
         Scheduler& scheduler;
         Scheduler* outer;
         std::uint32_t outerSlot;
-        explicit Resuming(Scheduler& s) : scheduler(s), outer(running_), outerSlot(s.runningSlot_) {
-            running_ = &s;
-            ++s.resuming_;
-            if (outerSlot != kNone) s.outerSlots_.push_back(outerSlot);
-        }
-        ~Resuming() {
-            if (outerSlot != kNone) scheduler.outerSlots_.pop_back();
-            scheduler.runningSlot_ = outerSlot;
-            --scheduler.resuming_;
-            running_ = outer;
-            if (scheduler.resuming_ == 0 && !scheduler.pending_.empty()) scheduler.FinishRetired();
-        }
+        explicit Resuming(Scheduler& s);
+        ~Resuming();
         Resuming(const Resuming&) = delete;
         Resuming& operator=(const Resuming&) = delete;
     };

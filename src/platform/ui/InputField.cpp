@@ -66,7 +66,7 @@ void InputField::SelectAll() {
 
 std::size_t InputField::WordEdge(bool forward) const {
     const std::size_t length = utf8::Length(text_);
-    if (contentType_ == ContentType::Password || contentType_ == ContentType::Pin) return forward ? length : 0;
+    if (Hidden()) return forward ? length : 0;
     std::u32string chars;
     chars.reserve(length);
     for (std::size_t i = 0; i < text_.size();) chars.push_back(utf8::Next(text_, i));
@@ -150,9 +150,7 @@ void InputField::Set(std::string text, bool notify) {
 }
 
 std::string InputField::DisplayText() const {
-    if (contentType_ == ContentType::Password || contentType_ == ContentType::Pin) {
-        return std::string(utf8::Length(text_), asteriskChar);
-    }
+    if (Hidden()) return std::string(utf8::Length(text_), asteriskChar);
     return text_;
 }
 
@@ -164,14 +162,12 @@ void InputField::UpdateLabel() {
 bool InputField::Insert(std::string_view typed) {
     if (readOnly) return false;
     // What is typed takes the selected text's place: it is checked against the text without it.
-    const std::size_t from = std::min(anchor_, caret_), to = std::max(anchor_, caret_);
-    const std::size_t at = utf8::Offset(text_, from);
-    const std::string before = text_.substr(0, at);
+    const auto [at, end] = SelectedBytes();
     std::string inserted;
     // What comes before each character: grown as it goes, so that a long paste stays linear.
-    std::string context = before;
-    std::size_t count = utf8::Length(text_) - (to - from);
-    std::size_t position = from;
+    std::string context = text_.substr(0, at);
+    std::size_t count = utf8::Length(text_) - (selectionEnd() - selectionStart());
+    std::size_t position = selectionStart();
     for (std::size_t i = 0; i < typed.size();) {
         char32_t c = utf8::Next(typed, i), accepted;
         if (characterLimit_ > 0 && count >= static_cast<std::size_t>(characterLimit_)) break;
@@ -182,25 +178,28 @@ bool InputField::Insert(std::string_view typed) {
         ++position;
     }
     if (inserted.empty()) return false;
-    text_.replace(at, utf8::Offset(text_, to) - at, inserted);
+    text_.replace(at, end - at, inserted);
     caret_ = anchor_ = position;
     UpdateLabel();
     onValueChanged.Raise(text_);
     return true;
 }
 
+std::pair<std::size_t, std::size_t> InputField::SelectedBytes() const {
+    return {utf8::Offset(text_, selectionStart()), utf8::Offset(text_, selectionEnd())};
+}
+
 std::string InputField::SelectedText() const {
-    const std::size_t from = std::min(anchor_, caret_), to = std::max(anchor_, caret_);
-    const std::size_t at = utf8::Offset(text_, from);
-    return text_.substr(at, utf8::Offset(text_, to) - at);
+    const auto [at, end] = SelectedBytes();
+    return text_.substr(at, end - at);
 }
 
 bool InputField::EraseSelection() {
-    if (anchor_ == caret_) return false;
-    const std::size_t from = std::min(anchor_, caret_), to = std::max(anchor_, caret_);
-    const std::size_t at = utf8::Offset(text_, from);
-    text_.erase(at, utf8::Offset(text_, to) - at);
-    caret_ = anchor_ = from;
+    if (!HasSelectedText()) return false;
+    const auto [at, end] = SelectedBytes();
+    const std::size_t start = selectionStart();
+    text_.erase(at, end - at);
+    caret_ = anchor_ = start;
     return true;
 }
 
@@ -297,7 +296,7 @@ bool InputField::OnKeyboard(const KeyboardEvent& event) {
     }
     const std::size_t length = utf8::Length(text_);
     const bool shift = event.shift, control = event.control;
-    const std::size_t from = std::min(anchor_, caret_), to = std::max(anchor_, caret_);
+    const std::size_t from = selectionStart(), to = selectionEnd();
     switch (event.key) {
         case KeyCode::Backspace: Erase(false); return true;
         case KeyCode::Delete: Erase(true); return true;
@@ -316,12 +315,12 @@ bool InputField::OnKeyboard(const KeyboardEvent& event) {
             if (control) SelectAll();
             return true;
         case KeyCode::C:
-            if (control && from != to && !Hidden()) Clipboard::SetText(SelectedText());
+            if (control && HasSelectedText() && !Hidden()) Clipboard::SetText(SelectedText());
             return true;
         case KeyCode::X:
-            if (control && from != to && !Hidden() && !readOnly) {
+            if (control && HasSelectedText() && !Hidden() && !readOnly) {
                 Clipboard::SetText(SelectedText());
-                Erase(false);
+                Erase(false);  // takes the selection
             }
             return true;
         case KeyCode::V:

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
+#include <utility>
 
 #include "platform/core/Event.h"
 #include "platform/scene/Object.h"
@@ -13,11 +15,13 @@ class Graphic;
 class Text;
 
 // A text the player types. Tapping it (or Enter while it is selected) starts an edit; typed
-// text goes in at the caret. Shift with the caret keys selects text, as does Ctrl+A; typing
-// replaces the selected text and Backspace or Delete removes it. Ctrl with Left or Right moves
-// by words. Ctrl+C and Ctrl+X copy and cut the selection (never from a hidden text: a password
-// stays off the clipboard), Ctrl+V pastes, kept to the field's rules like typing. An edit ends when the field loses the keyboard, on Enter (which
+// text goes in at the caret. An edit ends when the field loses the keyboard, on Enter (which
 // also submits, except in a multi-line field that takes new lines), or on cancel.
+//
+// Shift with the caret keys selects text, as does Ctrl+A; typing replaces the selected text and
+// Backspace or Delete removes it. Ctrl with Left or Right moves by words. Ctrl+C and Ctrl+X copy
+// and cut the selection (never from a hidden text: a password stays off the clipboard); Ctrl+V
+// pastes, kept to the field's rules like typing.
 //
 // Cancel is the platform's behaviour, which games work around (see the game's RestoreText): the
 // text from before the edit is put back and reported as one more change, then the edit ends with
@@ -66,6 +70,9 @@ public:
     // The selected text runs from the anchor to the caret, either way round; none when they meet.
     std::size_t selectionAnchor() const { return anchor_; }
     bool HasSelectedText() const { return anchor_ != caret_; }
+    // The selection's first character and the one just past it.
+    std::size_t selectionStart() const { return std::min(anchor_, caret_); }
+    std::size_t selectionEnd() const { return std::max(anchor_, caret_); }
     void SelectAll();
     // What the label shows: the text, or asterisks for passwords and PINs.
     std::string DisplayText() const;
@@ -92,7 +99,10 @@ private:
     bool Erase(bool forward);
     // Removes the selected text, without notice; false when none was selected.
     bool EraseSelection();
+    // Passwords and PINs: shown as asterisks, never copied.
     bool Hidden() const { return contentType_ == ContentType::Password || contentType_ == ContentType::Pin; }
+    // The selection in bytes of the text: its first and the one just past it.
+    std::pair<std::size_t, std::size_t> SelectedBytes() const;
     std::string SelectedText() const;
     void MoveCaret(std::size_t to, bool extend);
     // Where Ctrl with Left or Right takes the caret: the start of this or the previous word, or

@@ -114,9 +114,7 @@ Rect CaretRect(const InputField& field, const Text& label, float width) {
 void SelectionRects(const InputField& field, const Text& label, std::vector<Rect>& out) {
     out.clear();
     if (!field.HasSelectedText()) return;
-    const std::size_t from = std::min(field.selectionAnchor(), field.caretPosition());
-    const std::size_t to = std::max(field.selectionAnchor(), field.caretPosition());
-    const Place a = PlaceOf(label, from), b = PlaceOf(label, to);
+    const Place a = PlaceOf(label, field.selectionStart()), b = PlaceOf(label, field.selectionEnd());
     if (a.line == SIZE_MAX || b.line == SIZE_MAX) return;
     const auto& lines = label.layout().lines();
     const float lineHeight = LineHeightOf(label);
