@@ -8,10 +8,10 @@
 #include "component/software/os/AppRegistry.h"
 #include "component/software/os/Installer.h"
 #include "content/apps/AppWindows.h"
-#include "content/os/SystemScreens.h"
 #include "frame/Localization.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Resources.h"
+#include "support/SystemScreens.h"
 #include "support/World.h"
 
 using namespace qx;
@@ -26,17 +26,11 @@ const char* const kAppNames[] = {"Terminal", "DiskManager",   "Downloader", "Fil
                                  "ColorSettings", "Benchmark", "Overclock", "Info",        "Personalization", "Video",
                                  "CameraApp", "Pong"};
 
-void Register() {
-    static bool done = false;
-    if (!done) content::RegisterSystemScreens();
-    done = true;
-}
-
 }  // namespace
 
 TEST(AppCatalogue, HasOneEntryPerAppAndTemplatesOnlyForTheAvailableOnes) {
     test::World world;
-    Register();
+    test::RegisterSystemScreensOnce();
     std::set<std::string> names;
     for (const AppEntry& e : AppWindows::Entries()) {
         EXPECT_TRUE(names.insert(e.appName).second) << e.appName << " twice";
@@ -67,7 +61,7 @@ TEST(AppCatalogue, HasOneEntryPerAppAndTemplatesOnlyForTheAvailableOnes) {
 
 TEST(AppCatalogue, TheInstallerPreinstallsTheTerminalAndTheDownloader) {
     test::World world;
-    Register();
+    test::RegisterSystemScreensOnce();
     const platform::Template* screen = platform::Resources::Load(component::software::os::Installer::kTemplate);
     ASSERT_NE(screen, nullptr);
     std::unique_ptr<platform::GameObject> built = screen->Build();

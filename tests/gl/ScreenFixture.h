@@ -6,15 +6,14 @@
 #include <memory>
 #include <string>
 
-#include "content/os/SystemScreens.h"
 #include "content/ui/UiBuilder.h"
-#include "frame/Localization.h"
 #include "gl/UiFixture.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/scene/Resources.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "support/SystemScreens.h"
 
 namespace qx::test {
 
@@ -23,13 +22,7 @@ protected:
     void SetUp() override {
         UiDrawTest::SetUp();
         if (IsSkipped()) return;
-        frame::Localization::ReloadTable();
-        frame::Localization::SetLanguage("EN");
-        static bool registered = false;
-        if (!registered) {
-            content::RegisterSystemScreens();
-            registered = true;
-        }
+        UseSystemScreensInEnglish();
     }
     platform::GameObject& Show(const char* templateName) {
         using namespace platform;

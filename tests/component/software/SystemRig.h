@@ -11,12 +11,12 @@
 #include "component/software/File.h"
 #include "component/software/os/Bios.h"
 #include "content/os/SystemScreens.h"
-#include "frame/Localization.h"
 #include "platform/scene/Layers.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/UiDriver.h"
+#include "support/SystemScreens.h"
 
 namespace qx::test {
 
@@ -28,13 +28,7 @@ class SystemWorld : public World {
 public:
     SystemWorld() {
         platform::EventSystem::Install(engine());
-        frame::Localization::ReloadTable();
-        frame::Localization::SetLanguage("EN");
-        static bool registered = false;
-        if (!registered) {
-            content::RegisterSystemScreens();
-            registered = true;
-        }
+        UseSystemScreensInEnglish();
         MakeMain();
     }
 };

@@ -46,6 +46,15 @@ InputField& MakeField(Component& parent, FieldRig& rig, Vector2 position = {0, 0
     return field;
 }
 
+// One field on a canvas of its own. The rig comes first: it outlives the world, whose teardown
+// ends the edit.
+struct FieldWorld {
+    FieldRig rig;
+    UiWorld world;
+    Canvas& canvas = world.MakeCanvas();
+    InputField& field = MakeField(canvas, rig);
+};
+
 }  // namespace
 
 TEST(Toggles, GroupKeepsOneOnAndReportsBothChanges) {
@@ -144,10 +153,10 @@ TEST(Sliders, PressingAndDraggingFollowThePointer) {
 
 TEST(InputFields, TypingEditingAndEndingAnEdit) {
     std::string error;
-    FieldRig rig;  // outlives the world, whose teardown ends the edit
-    UiWorld world;
-    Canvas& canvas = world.MakeCanvas();
-    InputField& field = MakeField(canvas, rig);
+    FieldWorld fw;
+    FieldRig& rig = fw.rig;
+    Canvas& canvas = fw.canvas;
+    InputField& field = fw.field;
     Button& elsewhere = UiWorld::MakeButton(canvas, "Elsewhere", {0, -200});
     Text* placeholder = dynamic_cast<Text*>(field.placeholder());
     EXPECT_TRUE(placeholder->enabled());
@@ -171,10 +180,9 @@ TEST(InputFields, TypingEditingAndEndingAnEdit) {
 }
 
 TEST(InputFields, EnterSubmitsAndEndsASingleLineEditButTypesALineFeedInAMultiLineOne) {
-    FieldRig rig;  // outlives the world, whose teardown ends the edit
-    UiWorld world;
-    Canvas& canvas = world.MakeCanvas();
-    InputField& field = MakeField(canvas, rig);
+    FieldWorld fw;
+    FieldRig& rig = fw.rig;
+    InputField& field = fw.field;
     UiDriver::Type(field, "ok");
     UiDriver::PressKey(KeyCode::Enter);
     EXPECT_FALSE(field.isFocused());
@@ -190,10 +198,9 @@ TEST(InputFields, EnterSubmitsAndEndsASingleLineEditButTypesALineFeedInAMultiLin
 }
 
 TEST(InputFields, CancelPutsTheOldTextBackAsOneMoreChangeThenEndsTheEdit) {
-    FieldRig rig;  // outlives the world, whose teardown ends the edit
-    UiWorld world;
-    Canvas& canvas = world.MakeCanvas();
-    InputField& field = MakeField(canvas, rig);
+    FieldWorld fw;
+    FieldRig& rig = fw.rig;
+    InputField& field = fw.field;
     field.SetText("old");
     rig.log.clear();
     UiDriver::Type(field, "er");
@@ -207,10 +214,9 @@ TEST(InputFields, CancelPutsTheOldTextBackAsOneMoreChangeThenEndsTheEdit) {
 // Shift held while the caret moves selects; what is typed then takes the selection's place, in
 // one change, and still keeps to the character limit.
 TEST(InputFields, ShiftSelectsAndTypingOrErasingReplacesTheSelection) {
-    FieldRig rig;  // outlives the world, whose teardown ends the edit
-    UiWorld world;
-    Canvas& canvas = world.MakeCanvas();
-    InputField& field = MakeField(canvas, rig);
+    FieldWorld fw;
+    FieldRig& rig = fw.rig;
+    InputField& field = fw.field;
     UiDriver::Type(field, "hello world");
     for (int i = 0; i < 5; ++i) UiDriver::PressKey(KeyCode::Left, true);
     EXPECT_TRUE(field.HasSelectedText());
@@ -262,10 +268,8 @@ TEST(InputFields, ShiftSelectsAndTypingOrErasingReplacesTheSelection) {
 
 // Without a window the clipboard is the process's own, so this runs headless.
 TEST(InputFields, CopyCutAndPasteGoThroughTheClipboardButAPasswordNeverDoes) {
-    FieldRig rig;  // outlives the world, whose teardown ends the edit
-    UiWorld world;
-    Canvas& canvas = world.MakeCanvas();
-    InputField& field = MakeField(canvas, rig);
+    FieldWorld fw;
+    InputField& field = fw.field;
     UiDriver::Type(field, "one two");
     UiDriver::PressKey(KeyCode::Left, true, true);
     UiDriver::PressKey(KeyCode::C, false, true);
@@ -319,10 +323,8 @@ TEST(InputFields, ContentTypesAndTheCharacterLimitKeepTheText) {
         {CT::Standard, 2, "\xC3\xA9\xC3\xA9\xC3\xA9", "\xC3\xA9\xC3\xA9", "\xC3\xA9\xC3\xA9"},
     };
     for (const Case& c : cases) {
-        FieldRig rig;
-        UiWorld world;
-        Canvas& canvas = world.MakeCanvas();
-        InputField& field = MakeField(canvas, rig);
+        FieldWorld fw;
+        InputField& field = fw.field;
         field.SetContentType(c.type);
         field.SetCharacterLimit(c.limit);
         UiDriver::Type(field, c.typed);
